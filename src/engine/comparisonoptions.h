@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+// The program settings that the engine reads (it never writes them), with their defaults.
+struct ComparisonOptions {
+    // Time stamps and comparison.
+    int Seconds = 2;
+    bool Always = true;
+    int DaylightHours = 1;
+    bool IntTime = false;
+    bool OnlyName = false;
+    bool DifSizeNew = false;
+    bool DifAttrNew = false;
+    // Scanning.
+    bool ListDirs = true;
+    bool DriveReady = true;
+    bool DirReady = true;
+    bool ClearCD = false;
+    // Result list.
+    bool UseIcons = false;
+    QString DTFormat;
+    int SizeFormat = 0;  // 0 bytes, 1 kB, 2 MB, 3 GB, 4 variable
+    bool SizeEven = false;
+    QString SizeSep = DefaultSizeSep();
+    QString ListOrder = QStringLiteral("><?-!=");
+
+    // The locale's thousands separator, one character.
+    static QString DefaultSizeSep();
+};
+
+}  // namespace velmora

@@ -1,0 +1,310 @@
+#include "engine/scandriver.h"
+
+#include "engine/pathchecks.h"
+#include "engine/pathlists.h"
+#include "engine/rows.h"
+#include "engine/scanner.h"
+#include "engine/selection.h"
+#include "engine/timerules.h"
+#include "platform/daycount.h"
+#include "platform/dirlisting.h"
+#include "platform/namecodec.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kUnreadableListed = 10;
+
+Message ErrorBox(const QString& caption, const QString& text) {
+    Message box;
+    box.caption = caption;
+    box.text = text;
+    box.icon = MessageIcon::Error;
+    box.buttons = ButtonOk;
+    return box;
+}
+
+QString TargetCountText(qsizetype sources, qsizetype targets) {
+    if (targets > sources) {
+        return sources == 1 ? QStringLiteral("just one target directory")
+                            : QStringLiteral("just %1 target directories").arg(sources);
+    }
+    return sources == 1 ? QStringLiteral("a target directory")
+                        : QStringLiteral("%1 target directories").arg(sources);
+}
+
+bool IsOpticalDiscFileSystem(const QString& name) {
+    return name.compare(u"iso9660", Qt::CaseInsensitive) == 0 ||
+           name.compare(u"udf", Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+ScanDriver::ScanDriver(Interaction& interaction) : m_interaction(interaction) {}
+
+bool ScanDriver::CheckRoot(const QString& root, bool isTarget, const ComparisonOptions& options) {
+    if (options.DriveReady && FileSystemName(root).isEmpty()) {
+        m_interaction.ShowMessage(ErrorBox(QStringLiteral("Drive not ready"), root));
+        return false;
+    }
+    if (options.DirReady && !IsExistingDirectory(EncodeName(root))) {
+        Message box;
+        box.caption = isTarget ? QStringLiteral("Target folder not found")
+                               : QStringLiteral("Source folder not found");
+        box.text = root + QStringLiteral("\n\nContinue?");
+        box.icon = MessageIcon::Warning;
+        box.buttons = ButtonYes | ButtonNo;
+        return m_interaction.ShowMessage(box) == ButtonYes;
+    }
+    return true;
+}
+
+bool ScanDriver::CheckExcluded(QStringList& list, const QString& message,
+                               const ComparisonOptions& options) {
+    for (qsizetype i = 0; i < list.size();) {
+        if (ExcludedEntryPresent(list[i], options.DirReady)) {
+            ++i;
+            continue;
+        }
+        const ExcludedNotFoundAnswer answer = m_interaction.AskExcludedNotFound(message + list[i]);
+        if (!answer.yes) {
+            return false;
+        }
+        if (answer.remove) {
+            // The next entry moves into this place and is checked next.
+            list.removeAt(i);
+        } else {
+            ++i;
+        }
+    }
+    return true;
+}
+
+bool ScanDriver::ValidateJob(ParsedJob& parsed, const ComparisonOptions& options) {
+    const qsizetype sources = parsed.SourceList.size();
+    const qsizetype targets = parsed.TargetList.size();
+    if (sources == 0) {
+        m_interaction.ShowMessage(
+            ErrorBox(QStringLiteral("No source directory"),
+                     QStringLiteral("Please, select at least one source directory\nand use Scan again")));
+        return false;
+    }
+    if (sources != targets) {
+        m_interaction.ShowMessage(ErrorBox(
+            QStringLiteral("Incorrect number of target directories"),
+            QStringLiteral("Please, select ") + TargetCountText(sources, targets) +
+                QStringLiteral("\nand use Scan again")));
+        return false;
+    }
+    for (qsizetype i = 0; i < sources; ++i) {
+        if (!CheckRoot(parsed.SourceList[i], false, options) ||
+            !CheckRoot(parsed.TargetList[i], true, options)) {
+            return false;
+        }
+    }
+    return CheckExcluded(parsed.ExcludedSourceList,
+                         QStringLiteral("Excluded source folder not found:\r\n"), options) &&
+           CheckExcluded(parsed.ExcludedTargetList,
+                         QStringLiteral("Excluded target folder not found:\r\n"), options);
+}
+
+void ScanDriver::SetListHint(const QString& text) {
+    Status.listHint = text;
+    m_interaction.StatusChanged(Status);
+}
+
+void ScanDriver::CompareClick(CompareJob& job) {
+    if (Scanning) {
+        return;
+    }
+    const QString rememberedHint = Status.mainHint;
+    const ComparisonOptions options = Options;
+    ParsedJob parsed = ParseJob(job);
+    if (!ValidateJob(parsed, options)) {
+        return;
+    }
+    job.Source = JoinJobText(parsed.SourceList, parsed.ExcludedSourceList);
+    job.Target = JoinJobText(parsed.TargetList, parsed.ExcludedTargetList);
+    if (job.Filter.isEmpty()) {
+        job.Filter = QStringLiteral("*");
+    }
+
+    // The new walk fills maps of its own; the last result's maps stay until it has completed.
+    auto sourceMap = std::make_shared<EntryMap>();
+    auto targetMap = std::make_shared<EntryMap>();
+    Scanning = true;
+    CancelRequested = false;
+    Progress.ProgressMax = 0;
+    Progress.ProgressPosition = 0;
+    Progress.EntriesFound = 0;
+    Progress.SetCurDir({});
+    Progress.SetCurFile({});
+    ScanDialogState dialog;
+    dialog.caption = QStringLiteral("Scanning");
+    m_interaction.AcceptDrops(false);
+    m_interaction.ShowScanDialog(dialog, Progress);
+
+    Tolerance tolerance;
+    bool sourceOnCdRom = false;
+    const int64_t utcOffset = CurrentUtcOffsetSeconds();
+    SetListHint(QStringLiteral("Scanning directories: please wait (or press ESC)"));
+
+    const ScanContext context(job, parsed, options.ListDirs, CancelRequested, Progress);
+    Scanner scanner(context);
+    const qsizetype pairs = parsed.SourceList.size();
+    bool failed = false;
+    for (qsizetype i = 0; i < pairs && !CancelRequested && !failed; ++i) {
+        const QString& sourceRoot = parsed.SourceList[i];
+        const QString& targetRoot = parsed.TargetList[i];
+        SetUpTolerance(tolerance, sourceRoot, targetRoot, options);
+        if (options.ClearCD) {
+            sourceOnCdRom = IsOpticalDiscFileSystem(FileSystemName(sourceRoot));
+        }
+        const int pairNumber = pairs == 1 ? 0 : static_cast<int>(i + 1);
+        failed = !scanner.ScanSide(sourceRoot, *sourceMap, pairNumber, false, m_interaction) ||
+                 !scanner.ScanSide(targetRoot, *targetMap, pairNumber, true, m_interaction);
+    }
+
+    Status.mainHint = rememberedHint;
+    Status.listHint = rememberedHint;
+    m_interaction.StatusChanged(Status);
+    if (failed || CancelRequested) {
+        m_interaction.CloseScanDialog();
+        m_interaction.AcceptDrops(true);
+        Scanning = false;
+        return;
+    }
+
+    sourceMap->Finish();
+    targetMap->Finish();
+    // A folder that could not be read on one side is left out on both, so that nothing of the
+    // other side looks one-sided (and a later mirror would not delete it).
+    RemoveEntriesInside(*sourceMap, scanner.UnreadablePrefixes());
+    RemoveEntriesInside(*targetMap, scanner.UnreadablePrefixes());
+
+    Results.RowList.clear();
+    Results.SourceMap = std::move(sourceMap);
+    Results.TargetMap = std::move(targetMap);
+    Results.LastSourceList = parsed.SourceList;
+    Results.LastTargetList = parsed.TargetList;
+    Results.PairCount = static_cast<int>(pairs);
+    Results.EffectiveTolerance = tolerance;
+    Results.SourceOnCdRom = sourceOnCdRom;
+    Results.ScanUtcOffset = utcOffset;
+    Results.UnreadableFolders = scanner.UnreadablePaths();
+    DirSourceLabel = pairs == 1 ? parsed.SourceList.front() : QString();
+    DirTargetLabel = pairs == 1 ? parsed.TargetList.front() : QString();
+    if (ScanCompleted) {
+        ScanCompleted();
+    }
+    dialog.labelsVisible = false;
+    dialog.animationVisible = false;
+    BuildRows(job, options, dialog);
+    Results.RefreshEnabled = true;
+    WarnUnreadable();
+}
+
+void ScanDriver::CompareAgain(const CompareJob& job) {
+    if (Scanning || !Results.RefreshEnabled) {
+        return;
+    }
+    Scanning = true;
+    CancelRequested = false;
+    ScanDialogState dialog;
+    dialog.labelsVisible = false;
+    dialog.animationVisible = false;
+    m_interaction.AcceptDrops(false);
+    m_interaction.ShowScanDialog(dialog, Progress);
+    BuildRows(job, Options, dialog);
+}
+
+void ScanDriver::BuildRows(const CompareJob& job, const ComparisonOptions& options,
+                           ScanDialogState& dialog) {
+    Progress.ProgressMax =
+        static_cast<int64_t>(Results.SourceMap->Size() + Results.TargetMap->Size());
+    Progress.ProgressPosition = 0;
+    dialog.progressVisible = true;
+
+    const auto stage = [&](const QString& text) {
+        dialog.caption = text;
+        m_interaction.ShowScanDialog(dialog, Progress);
+        SetListHint(text);
+    };
+    stage(QStringLiteral("Emptying main list: please wait"));
+    Results.RowCount = 0;
+    Results.EqualCount = 0;
+    Results.NewerSourceCount = 0;
+    Results.NewerTargetCount = 0;
+    Results.RowList.clear();
+    Results.RowList.shrink_to_fit();
+
+    stage(QStringLiteral("Generating main list: please wait (or press ESC)"));
+    GenerateRows(RowRules(job, options, Results.EffectiveTolerance));
+
+    dialog.cancelEnabled = false;
+    stage(QStringLiteral("Sorting main list: please wait"));
+    SortRows(Results.RowList, SortOrder, Results.PairCount, SymbolOrder);
+
+    Status.selectionText = SelectionText(Results.NewerSourceCount + Results.NewerTargetCount);
+    Status.mainHint = u'|' + StatusSummary(Results);
+    Status.listHint = Status.mainHint;
+    m_interaction.StatusChanged(Status);
+    Scanning = false;
+    m_interaction.CloseScanDialog();
+    m_interaction.AcceptDrops(true);
+}
+
+void ScanDriver::GenerateRows(const RowRules& rules) {
+    const EntryMap& source = *Results.SourceMap;
+    const EntryMap& target = *Results.TargetMap;
+    size_t s = 0;
+    size_t t = 0;
+    int64_t consumed = 0;
+    while (!CancelRequested.load(std::memory_order_relaxed)) {
+        const bool sourceLeft = s < source.Size();
+        const bool targetLeft = t < target.Size();
+        if (!sourceLeft && !targetLeft) {
+            break;
+        }
+        const int order = !sourceLeft   ? 1
+                          : !targetLeft ? -1
+                                        : CompareEntryKeys(source[s], target[t]);
+        if (order < 0) {
+            BuildRow(Results, &source[s++], nullptr, rules);
+            consumed += 1;
+        } else if (order > 0) {
+            BuildRow(Results, nullptr, &target[t++], rules);
+            consumed += 1;
+        } else {
+            BuildRow(Results, &source[s++], &target[t++], rules);
+            consumed += 2;
+        }
+        if ((consumed & 0x3FF) < 2) {
+            Progress.ProgressPosition.store(consumed, std::memory_order_relaxed);
+        }
+    }
+    Progress.ProgressPosition = consumed;
+}
+
+void ScanDriver::WarnUnreadable() {
+    const QStringList& folders = Results.UnreadableFolders;
+    if (folders.isEmpty()) {
+        return;
+    }
+    QString text = QStringLiteral(
+        "These folders could not be read. They and the items at the same place on the other side "
+        "were left out of the comparison:\n");
+    text += folders.mid(0, kUnreadableListed).join(u'\n');
+    if (folders.size() > kUnreadableListed) {
+        text += QStringLiteral("\n(and %1 more)").arg(folders.size() - kUnreadableListed);
+    }
+    Message box;
+    box.caption = QStringLiteral("Velmora warning");
+    box.text = text;
+    box.icon = MessageIcon::Warning;
+    box.buttons = ButtonOk;
+    m_interaction.ShowMessage(box);
+}
+
+}  // namespace velmora

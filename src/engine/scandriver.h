@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <functional>
+
+#include "engine/comparejob.h"
+#include "engine/comparisonoptions.h"
+#include "engine/interaction.h"
+#include "engine/scanresults.h"
+#include "engine/sorting.h"
+
+namespace velmora {
+
+// The Scan and Refresh commands: validate the job, walk every pair, build, sort and publish
+// the rows. Both run on a worker thread while the window reads `Progress` and sets
+// `CancelRequested`; the user is reached only through the Interaction. While `Scanning` is set
+// the caller must neither edit the job nor read `Results`.
+class ScanDriver {
+public:
+    explicit ScanDriver(Interaction& interaction);
+
+    // Scan. Reads the job's texts, writes back the normalised Source and Target (and "*" for an
+    // empty filter). A failed or cancelled scan leaves `Results` as they were, its maps included,
+    // so a later Refresh rebuilds the previous result and never shows a half-walked side.
+    void CompareClick(CompareJob& job);
+    // Refresh: the rows again from the last scan's maps, with the job's current include boxes
+    // and the current settings, without reading the disks. Nothing happens before a first scan.
+    void CompareAgain(const CompareJob& job);
+
+    // Settings in force; read when a scan or refresh starts.
+    ComparisonOptions Options;
+    SortState SortOrder;
+    QString SymbolOrder = SetSymbolOrder(QStringLiteral("><?-!="));
+
+    ScanResults Results;
+    std::atomic<bool> Scanning{false};
+    std::atomic<bool> CancelRequested{false};
+    ScanProgress Progress;
+
+    // The main window's DirSource and DirTarget labels: the roots after a one-pair scan.
+    QString DirSourceLabel;
+    QString DirTargetLabel;
+    StatusTexts Status;
+
+    // Called on the scanning thread when a scan has completed, before the rows are built (the
+    // window adds the three texts to their histories).
+    std::function<void()> ScanCompleted;
+
+private:
+    bool ValidateJob(ParsedJob& parsed, const ComparisonOptions& options);
+    bool CheckRoot(const QString& root, bool isTarget, const ComparisonOptions& options);
+    bool CheckExcluded(QStringList& list, const QString& message, const ComparisonOptions& options);
+    void BuildRows(const CompareJob& job, const ComparisonOptions& options,
+                   ScanDialogState& dialog);
+    void GenerateRows(const RowRules& rules);
+    void SetListHint(const QString& text);
+    void WarnUnreadable();
+
+    Interaction& m_interaction;
+};
+
+}  // namespace velmora

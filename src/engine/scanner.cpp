@@ -1,0 +1,259 @@
+#include "engine/scanner.h"
+
+#include <QSet>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <thread>
+
+#include "engine/pathchecks.h"
+#include "engine/pathlists.h"
+#include "engine/rows.h"
+#include "platform/attributes.h"
+#include "platform/daycount.h"
+#include "platform/dirlisting.h"
+#include "platform/namecodec.h"
+
+namespace velmora {
+
+namespace {
+
+QString TrimLeadingBlanks(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ') {
+        ++i;
+    }
+    return text.mid(i);
+}
+
+unsigned WalkThreadCount() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores, 2u, 8u);
+}
+
+}  // namespace
+
+ScanContext::ScanContext(const CompareJob& job, const ParsedJob& parsed, bool listDirs,
+                         const std::atomic<bool>& cancelRequested, ScanProgress& progress)
+    : Filter(job.Filter),
+      FilePass(!TrimLeadingBlanks(job.Filter).isEmpty()),
+      FilterMatcher(job.Filter),
+      IncSubDir(job.IncSubDir),
+      ListDirs(listDirs),
+      Parsed(parsed),
+      ExcludedSource(parsed.ExcludedSourceList),
+      ExcludedTarget(parsed.ExcludedTargetList),
+      ExcludedEither(parsed.ExcludedSourceList + parsed.ExcludedTargetList),
+      CancelRequested(cancelRequested),
+      Progress(progress) {}
+
+// One side's walk: the folders still to read, shared by the pool's threads.
+struct Scanner::Walk {
+    QString root;
+    QString keyPrefix;  // "n/" in a job of several pairs
+    bool isTarget = false;
+    int64_t utcOffset = 0;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::pair<std::string, QString>> queue;  // full path, relative path
+    int busy = 0;                                       // folders being read right now
+};
+
+Scanner::Scanner(const ScanContext& context) : m_context(context) {}
+
+bool Scanner::ScanSide(const QString& root, EntryMap& map, int pairNumber, bool isTarget,
+                       Interaction& interaction) {
+    const std::string rootBytes = EncodeName(root);
+    while (ProbeDirectory(rootBytes) == ENOMEDIUM) {
+        Message box;
+        box.caption = QStringLiteral("Velmora error");
+        box.text = root + QStringLiteral("\nis not ready");
+        box.icon = MessageIcon::Warning;
+        box.buttons = ButtonRetry | ButtonCancel;
+        if (interaction.ShowMessage(box) != ButtonRetry) {
+            return false;
+        }
+    }
+
+    Walk walk;
+    walk.root = root;
+    walk.keyPrefix = pairNumber == 0 ? QString() : QString::number(pairNumber) + u'/';
+    walk.isTarget = isTarget;
+    walk.utcOffset = CurrentUtcOffsetSeconds();
+    walk.queue.emplace_back(rootBytes, QString());
+
+    const unsigned threadCount = WalkThreadCount();
+    std::vector<EntryCollector> collectors(threadCount);
+    {
+        std::vector<std::jthread> threads;
+        for (unsigned t = 0; t < threadCount; ++t) {
+            threads.emplace_back([this, &walk, &collector = collectors[t]] {
+                std::vector<std::pair<std::string, QString>> found;
+                for (;;) {
+                    std::pair<std::string, QString> folder;
+                    {
+                        std::unique_lock lock(walk.mutex);
+                        walk.wake.wait(lock, [&] {
+                            return !walk.queue.empty() || walk.busy == 0 ||
+                                   m_context.CancelRequested.load(std::memory_order_relaxed);
+                        });
+                        if (walk.queue.empty() ||
+                            m_context.CancelRequested.load(std::memory_order_relaxed)) {
+                            walk.wake.notify_all();
+                            break;
+                        }
+                        // Depth first: the newest folder next keeps the queue short.
+                        folder = std::move(walk.queue.back());
+                        walk.queue.pop_back();
+                        ++walk.busy;
+                    }
+                    found.clear();
+                    ScanTree(walk, folder.first, folder.second, collector, found);
+                    {
+                        const std::lock_guard lock(walk.mutex);
+                        --walk.busy;
+                        for (auto it = found.rbegin(); it != found.rend(); ++it) {
+                            walk.queue.push_back(std::move(*it));
+                        }
+                    }
+                    walk.wake.notify_all();
+                }
+                // Each thread puts its own entries into key order, so the sorting runs in
+                // parallel and the map only merges.
+                collector.Sort();
+            });
+        }
+    }
+    for (EntryCollector& collector : collectors) {
+        map.Adopt(std::move(collector));
+    }
+    return !m_context.CancelRequested.load();
+}
+
+void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& relativePath,
+                       EntryCollector& collector,
+                       std::vector<std::pair<std::string, QString>>& found) {
+    const ScanContext& c = m_context;
+    c.Progress.SetCurDir(JoinPath(walk.root, relativePath));
+
+    DirectoryReader reader(fullPath);
+    if (reader.OpenError() != 0) {
+        // A folder that is missing (or vanished since its parent was listed) simply has no
+        // entries; one that exists but cannot be read must not make the other side look new.
+        if (reader.OpenError() != ENOENT && reader.OpenError() != ENOTDIR) {
+            RecordUnreadable(walk, relativePath);
+        }
+        return;
+    }
+    // Keys of this folder's files: the pair prefix, the relative path and "/", then the name.
+    QString keyDirectory = walk.keyPrefix + relativePath;
+    if (!relativePath.isEmpty()) {
+        keyDirectory += u'/';
+    }
+    QString name;
+    QString key;
+    QString lastFile;
+    DirEntry entry;
+    int64_t recorded = 0;
+    while (!c.CancelRequested.load(std::memory_order_relaxed) && reader.Next(entry)) {
+        if (entry.kind == EntryKind::Other) {
+            continue;
+        }
+        const bool isDirectory = entry.kind == EntryKind::Directory;
+        if (isDirectory ? !c.IncSubDir : !c.FilePass) {
+            continue;
+        }
+        name.clear();
+        AppendDecodedName(entry.name, name);
+        if (!isDirectory) {
+            if (!c.FilterMatcher.Matches(name)) {
+                continue;
+            }
+            key.resize(0);
+            key.append(keyDirectory).append(name);
+            collector.Insert(key, {DayCountFromUnixNs(entry.mtimeNs, walk.utcOffset), entry.size,
+                                   AttributeBits(entry.name, entry.kind, entry.mode)});
+            ++recorded;
+            lastFile = name;
+            continue;
+        }
+        // Hidden folders are walked only when files are listed too.
+        if (!c.FilePass && name.startsWith(u'.')) {
+            continue;
+        }
+        if (c.ExcludedEither.Matches(name)) {
+            continue;
+        }
+        const QString childRelative = JoinPath(relativePath, name);
+        if (!c.ExcludedSource.IsEmpty() || !c.ExcludedTarget.IsEmpty()) {
+            const QString childFull = JoinPath(walk.root, childRelative);
+            const FilterList& own = walk.isTarget ? c.ExcludedTarget : c.ExcludedSource;
+            const FilterList& other = walk.isTarget ? c.ExcludedSource : c.ExcludedTarget;
+            if (own.Matches(childFull)) {
+                continue;
+            }
+            const QString counterpart =
+                walk.isTarget
+                    ? CounterpartPath(childFull, c.Parsed.TargetList, c.Parsed.SourceList)
+                    : CounterpartPath(childFull, c.Parsed.SourceList, c.Parsed.TargetList);
+            if (other.Matches(counterpart)) {
+                continue;
+            }
+        }
+        if (c.ListDirs) {
+            collector.Insert(JoinPath(walk.keyPrefix + childRelative, kDirMarker.toString()),
+                             {0, -1, AttributeBits(entry.name, entry.kind, entry.mode)});
+            ++recorded;
+        }
+        std::string childFull = fullPath;
+        if (childFull.empty() || childFull.back() != '/') {
+            childFull.push_back('/');
+        }
+        childFull.append(entry.name);
+        found.emplace_back(std::move(childFull), childRelative);
+    }
+    if (reader.Error() != 0) {
+        RecordUnreadable(walk, relativePath);
+    }
+    c.Progress.EntriesFound.fetch_add(recorded, std::memory_order_relaxed);
+    if (!lastFile.isEmpty()) {
+        c.Progress.SetCurFile(lastFile);
+    }
+}
+
+void Scanner::RecordUnreadable(const Walk& walk, const QString& relativePath) {
+    const QString prefix =
+        relativePath.isEmpty() ? walk.keyPrefix : walk.keyPrefix + relativePath + u'/';
+    const std::lock_guard lock(m_unreadableMutex);
+    m_unreadablePaths.append(JoinPath(walk.root, relativePath));
+    if (!m_unreadablePrefixes.contains(prefix)) {
+        m_unreadablePrefixes.append(prefix);
+    }
+}
+
+void RemoveEntriesInside(EntryMap& map, const QStringList& prefixes) {
+    if (prefixes.isEmpty()) {
+        return;
+    }
+    QSet<QString> set(prefixes.begin(), prefixes.end());
+    const bool everything = set.contains(QString());
+    map.RemoveIf([&](const EntryRecord& record) {
+        if (everything) {
+            return true;
+        }
+        const QStringView key = record.Key();
+        for (qsizetype slash = key.indexOf(u'/'); slash >= 0; slash = key.indexOf(u'/', slash + 1)) {
+            if (slash + 1 + kDirMarker.size() == key.size() && key.endsWith(kDirMarker)) {
+                // The folder's own entry: "prefix/ <DIR>".
+                return false;
+            }
+            if (set.contains(key.left(slash + 1).toString())) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+}  // namespace velmora

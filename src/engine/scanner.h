@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <mutex>
+
+#include "engine/comparejob.h"
+#include "engine/entrymap.h"
+#include "engine/interaction.h"
+#include "engine/wildcard.h"
+
+namespace velmora {
+
+// What a walk reads: the job's filter and subdirectory box and the parsed lists, fixed when
+// the scan starts, the ListDirs setting, and where to report.
+struct ScanContext {
+    ScanContext(const CompareJob& job, const ParsedJob& parsed, bool listDirs,
+                const std::atomic<bool>& cancelRequested, ScanProgress& progress);
+
+    QString Filter;
+    bool FilePass;  // false when the filter is blank: no files, no hidden folders
+    FilterSpec FilterMatcher;
+    bool IncSubDir;
+    bool ListDirs;
+    const ParsedJob& Parsed;
+    FilterList ExcludedSource;
+    FilterList ExcludedTarget;
+    FilterList ExcludedEither;  // both lists: bare folder names are skipped on either side
+    const std::atomic<bool>& CancelRequested;
+    ScanProgress& Progress;
+};
+
+// Walks directory trees into entry maps, one folder per task on a small pool of threads.
+// Regular files and symbolic links that pass the filter become file entries, directories are
+// walked (links to them are not), FIFOs, sockets and devices are left out.
+class Scanner {
+public:
+    explicit Scanner(const ScanContext& context);
+
+    // Walks one side of one pair (pairNumber 0 in a job of one pair). Asks Retry/Cancel while the
+    // root's medium is missing. False when the user gave up on the root or the walk was
+    // cancelled; the entries found so far stay in `collectors` either way.
+    bool ScanSide(const QString& root, EntryMap& map, int pairNumber, bool isTarget,
+                  Interaction& interaction);
+
+    // Folders that exist but could not be listed: their full paths, and their key prefixes
+    // ("sub/dir/", "2/sub/", "2/" for the root of pair 2, "" for the root of a one-pair job).
+    // Read them after the walks have returned.
+    const QStringList& UnreadablePaths() const { return m_unreadablePaths; }
+    const QStringList& UnreadablePrefixes() const { return m_unreadablePrefixes; }
+
+private:
+    struct Walk;
+    void ScanTree(Walk& walk, const std::string& fullPath, const QString& relativePath,
+                  EntryCollector& collector, std::vector<std::pair<std::string, QString>>& found);
+    void RecordUnreadable(const Walk& walk, const QString& relativePath);
+
+    const ScanContext& m_context;
+    std::mutex m_unreadableMutex;
+    QStringList m_unreadablePaths;
+    QStringList m_unreadablePrefixes;
+};
+
+// Drops every entry of `map` whose key starts with one of `prefixes` (as UnreadablePrefixes
+// gives them); the folders' own entries ("sub/dir/ <DIR>") stay.
+void RemoveEntriesInside(EntryMap& map, const QStringList& prefixes);
+
+}  // namespace velmora

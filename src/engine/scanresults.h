@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "engine/entrymap.h"
+#include "engine/rows.h"
+#include "engine/timerules.h"
+
+namespace velmora {
+
+// What the last completed scan (or refresh) leaves behind for the result list and the file
+// operations. Written by the scan driver on its worker thread while `Scanning` is set; read
+// by everyone else only while it is clear.
+struct ScanResults {
+    QStringList LastSourceList;
+    QStringList LastTargetList;
+    int PairCount = 0;  // 0 until a scan has completed
+    Tolerance EffectiveTolerance;
+    bool SourceOnCdRom = false;
+    // The UTC offset (seconds) that the scan applied to every time stamp.
+    int64_t ScanUtcOffset = 0;
+
+    // The two sides; the rows point into them, so they live as long as the rows.
+    std::shared_ptr<const EntryMap> SourceMap = std::make_shared<EntryMap>();
+    std::shared_ptr<const EntryMap> TargetMap = std::make_shared<EntryMap>();
+
+    std::vector<TMyListItem> RowList;
+    int RowCount = 0;
+    int NewerSourceCount = 0;
+    int NewerTargetCount = 0;
+    int EqualCount = 0;
+
+    // Folders that exist but could not be read; they and their contents were left out on both
+    // sides. Relative paths, with the pair prefix in a job of several pairs.
+    QStringList UnreadableFolders;
+
+    // Refresh is possible once a scan has completed.
+    bool RefreshEnabled = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+struct UCollator;
+
+namespace velmora {
+
+// The user's collation at secondary strength: case is ignored, accents are not. Under the C or
+// POSIX locale the root collation is used (the POSIX one would make case a primary difference).
+// One shared instance; its const operations may be called from several threads at once.
+class UnicodeStringI {
+public:
+    static const UnicodeStringI& Instance();
+
+    ~UnicodeStringI();
+    UnicodeStringI(const UnicodeStringI&) = delete;
+    UnicodeStringI& operator=(const UnicodeStringI&) = delete;
+
+    // Negative, zero or positive; zero for texts that differ only in case.
+    int Compare(QStringView a, QStringView b) const;
+    bool Equal(QStringView a, QStringView b) const { return Compare(a, b) == 0; }
+    // The first `prefix.size()` characters of `text` compare equal to `prefix`.
+    bool StartsWith(QStringView text, QStringView prefix) const;
+
+    // Appends the collation sort key of `text`, including its terminating zero byte; memcmp of
+    // two sort keys orders as Compare does. Sort keys contain no other zero byte.
+    void AppendSortKey(QStringView text, std::string& out) const;
+
+    // The locale whose collation is in use ("" for the root collation).
+    const std::string& LocaleName() const { return m_locale; }
+
+private:
+    UnicodeStringI();
+
+    UCollator* m_collator = nullptr;
+    std::string m_locale;
+};
+
+}  // namespace velmora

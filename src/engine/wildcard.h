@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace velmora {
+
+// One mask against one name, case ignored; "*" matches any run (periods included), "?" one
+// character that is not a period. Blanks around both texts and one pair of enclosing double
+// quotes are ignored.
+bool MatchesMask(QStringView name, QStringView mask);
+
+// A filter specification ("include;include|exclude;exclude") prepared once and matched against
+// many names. Immutable after construction, so one instance may serve several threads.
+class FilterSpec {
+public:
+    explicit FilterSpec(QStringView spec);
+
+    bool Matches(QStringView name) const;
+
+private:
+    // Masks prepared as MatchesMask prepares them: trimmed, unquoted, upper case.
+    std::vector<QString> m_include;
+    std::vector<QString> m_exclude;
+    bool m_empty = true;            // an empty specification matches nothing
+    bool m_hasIncludePart = false;  // the include part exists and is not empty
+    bool m_excludePartNonEmpty = false;
+    bool m_matchesAll = false;      // the include part holds a bare "*" and nothing is excluded
+};
+
+bool MatchesSpec(QStringView name, QStringView spec);
+
+// True when an entry of `list`, used as a specification, matches `text`.
+bool MatchesAny(const QStringList& list, QStringView text);
+
+// MatchesAny with the list's specifications prepared once.
+class FilterList {
+public:
+    explicit FilterList(const QStringList& list);
+    bool Matches(QStringView text) const;
+    bool IsEmpty() const { return m_specs.empty(); }
+
+private:
+    std::vector<FilterSpec> m_specs;
+};
+
+}  // namespace velmora

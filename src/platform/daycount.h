@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace velmora {
+
+// Day counts: days since 1899-12-30, the fraction being the time of day, milliseconds kept.
+constexpr double kUnixEpochDayCount = 25569.0;
+
+// The local zone's offset from UTC, in seconds, at the given instant (seconds since the epoch).
+int64_t UtcOffsetSecondsAt(int64_t unixSeconds);
+// The offset in force now; a scan takes it once and applies it to every file.
+int64_t CurrentUtcOffsetSeconds();
+
+// A modification time (ns since the epoch) shifted by `utcOffsetSeconds`, as a day count.
+// The time is cut to whole milliseconds (towards the past).
+double DayCountFromUnixNs(int64_t unixNs, int64_t utcOffsetSeconds);
+
+// The broken-down local time of an instant, as shown to the user.
+struct LocalDateTime {
+    int year = 1899, month = 12, day = 30;  // month 1..12, day 1..31
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    int dayOfWeek = 6;  // 0 Sunday .. 6 Saturday
+};
+
+// The true local time of a day count that a scan made with `scanUtcOffsetSeconds`: the scan's
+// offset is taken back out and the zone's offset at that instant applied, so a summer file
+// scanned in winter shows its summer time.
+LocalDateTime DisplayDateTime(double dayCount, int64_t scanUtcOffsetSeconds);
+
+}  // namespace velmora

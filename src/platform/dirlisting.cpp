@@ -1,0 +1,105 @@
+#include "platform/dirlisting.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace velmora {
+
+namespace {
+
+EntryKind KindOfMode(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return EntryKind::File;
+    }
+    if (S_ISLNK(mode)) {
+        return EntryKind::Symlink;
+    }
+    if (S_ISDIR(mode)) {
+        return EntryKind::Directory;
+    }
+    return EntryKind::Other;
+}
+
+bool IsSpecialType(unsigned char type) {
+    return type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK;
+}
+
+}  // namespace
+
+DirectoryReader::DirectoryReader(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        m_openError = errno;
+        return;
+    }
+    m_dir = ::fdopendir(fd);
+    if (m_dir == nullptr) {
+        m_openError = errno;
+        ::close(fd);
+    }
+}
+
+DirectoryReader::~DirectoryReader() {
+    if (m_dir != nullptr) {
+        ::closedir(m_dir);
+    }
+}
+
+bool DirectoryReader::Next(DirEntry& entry) {
+    if (m_dir == nullptr || m_error != 0) {
+        return false;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* d = ::readdir(m_dir);
+        if (d == nullptr) {
+            m_error = errno;
+            return false;
+        }
+        const char* name = d->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
+            continue;
+        }
+        entry.name = std::string_view(name);
+        if (IsSpecialType(d->d_type)) {
+            entry.kind = EntryKind::Other;
+            entry.mtimeNs = 0;
+            entry.size = 0;
+            entry.mode = 0;
+            return true;
+        }
+        struct stat st;
+        if (::fstatat(::dirfd(m_dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) {
+                continue;
+            }
+            m_error = errno;
+            return false;
+        }
+        entry.kind = KindOfMode(st.st_mode);
+        entry.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        entry.size = static_cast<int64_t>(st.st_size);
+        entry.mode = static_cast<uint32_t>(st.st_mode);
+        return true;
+    }
+}
+
+int ProbeDirectory(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    ::close(fd);
+    return 0;
+}
+
+bool IsExistingDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace velmora

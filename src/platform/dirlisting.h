@@ -1,0 +1,57 @@
+#pragma once
+
+#include <dirent.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+enum class EntryKind : uint8_t {
+    File,       // a regular file
+    Symlink,    // a symbolic link, never followed
+    Directory,  // a real directory (not a link to one)
+    Other,      // FIFO, socket or device: never opened, reading it could block
+};
+
+// One entry of a directory listing. `name` stays valid until the next call of Next().
+struct DirEntry {
+    std::string_view name;
+    EntryKind kind = EntryKind::Other;
+    int64_t mtimeNs = 0;  // modification time, nanoseconds since the epoch
+    int64_t size = 0;     // st_size of the entry itself (a link's own size)
+    uint32_t mode = 0;    // st_mode
+};
+
+// Reads one directory with the entries' own status (lstat semantics), "." and ".." left out.
+// Not thread-safe; one reader per thread. The directory is closed by the destructor.
+class DirectoryReader {
+public:
+    explicit DirectoryReader(const std::string& path);
+    ~DirectoryReader();
+    DirectoryReader(const DirectoryReader&) = delete;
+    DirectoryReader& operator=(const DirectoryReader&) = delete;
+
+    // errno of opening the directory, 0 when it is open.
+    int OpenError() const { return m_openError; }
+    // The next entry; false at the end of the listing or when reading failed (Error() says which).
+    // An entry that vanished between listing and status is skipped; any other status failure
+    // ends the listing with that error, since the directory's contents cannot be known.
+    bool Next(DirEntry& entry);
+    // errno of the failure that ended the listing; 0 after a complete listing.
+    int Error() const { return m_error; }
+
+private:
+    DIR* m_dir = nullptr;
+    int m_openError = 0;
+    int m_error = 0;
+};
+
+// errno of opening `path` as a directory for reading, 0 when that works.
+int ProbeDirectory(const std::string& path);
+
+// True when `path` names a directory (following links, as a root typed by the user may be one).
+bool IsExistingDirectory(const std::string& path);
+
+}  // namespace velmora

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace velmora {
+
+// The file-system type of the mount that holds `path`, or of its nearest existing ancestor
+// ("ext4", "vfat", "ntfs3", "fuseblk", "nfs", ...); empty when it cannot be found out.
+// Reads /proc/self/mountinfo; thread-safe.
+std::string FileSystemType(const std::string& path);
+
+}  // namespace velmora
