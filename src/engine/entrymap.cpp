@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <queue>
+#include <iterator>
 
 #include "engine/unicodestringi.h"
 #include "platform/attributes.h"
@@ -19,10 +19,8 @@ bool RecordBefore(const EntryRecord& a, const EntryRecord& b) {
     if (order != 0) {
         return order < 0;
     }
-    if (a.IsDirectory() != b.IsDirectory()) {
-        return a.IsDirectory();
-    }
-    return a.m_sequence < b.m_sequence;
+    // Identical keys within one walk: a folder's own entry and a file named " <DIR>" inside it.
+    return a.IsDirectory() && !b.IsDirectory();
 }
 
 }  // namespace
@@ -37,13 +35,15 @@ bool EntryRecord::IsDirectory() const { return (Data.Attr & kAttrDirectory) != 0
 
 int CompareEntryKeys(const EntryRecord& a, const EntryRecord& b) {
     // Sort keys end with their only zero byte, so two different keys differ within the shorter.
-    const int bytes = std::memcmp(a.m_sortKey, b.m_sortKey,
-                                  std::min(a.m_sortKeyLength, b.m_sortKeyLength));
+    const int bytes =
+        std::memcmp(a.SortKey(), b.SortKey(), std::min(a.SortKeyLength(), b.SortKeyLength()));
     if (bytes != 0) {
         return bytes;
     }
-    return std::u16string_view(a.m_text, a.m_textLength)
-        .compare(std::u16string_view(b.m_text, b.m_textLength));
+    const QStringView textA = a.Key();
+    const QStringView textB = b.Key();
+    return std::u16string_view(textA.utf16(), textA.size())
+        .compare(std::u16string_view(textB.utf16(), textB.size()));
 }
 
 EntryCollector::EntryCollector() = default;
@@ -51,36 +51,39 @@ EntryCollector::EntryCollector(EntryCollector&&) noexcept = default;
 EntryCollector& EntryCollector::operator=(EntryCollector&&) noexcept = default;
 EntryCollector::~EntryCollector() = default;
 
-const char* EntryCollector::Store(const void* bytes, size_t length, size_t alignment) {
+char* EntryCollector::Allocate(size_t length) {
     Arena* arena = m_arenas.empty() ? nullptr : m_arenas.back().get();
-    size_t offset = arena ? (arena->used + alignment - 1) / alignment * alignment : 0;
+    size_t offset = arena ? (arena->used + 1) & ~size_t{1} : 0;
     if (arena == nullptr || offset + length > arena->size) {
         auto fresh = std::make_unique<Arena>();
         fresh->size = std::max(kArenaSize, length);
-        fresh->bytes = std::make_unique<char[]>(fresh->size);
+        fresh->bytes = std::make_unique_for_overwrite<char[]>(fresh->size);
         arena = fresh.get();
         m_arenas.push_back(std::move(fresh));
         offset = 0;
     }
-    char* target = arena->bytes.get() + offset;
-    std::memcpy(target, bytes, length);
     arena->used = offset + length;
-    return target;
+    return arena->bytes.get() + offset;
 }
 
 void EntryCollector::Insert(QStringView key, const EntryData& data) {
     m_sortKeyBuffer.clear();
     UnicodeStringI::Instance().AppendSortKey(key, m_sortKeyBuffer);
+    const size_t sortKeyLength = m_sortKeyBuffer.size();
+    const size_t textOffset = (sortKeyLength + 1) & ~size_t{1};
+    const size_t textBytes = static_cast<size_t>(key.size()) * sizeof(char16_t);
+    char* blob = Allocate(textOffset + textBytes);
+    std::memcpy(blob, m_sortKeyBuffer.data(), sortKeyLength);
+    std::memcpy(blob + textOffset, key.utf16(), textBytes);
     EntryRecord record;
-    record.m_text = reinterpret_cast<const char16_t*>(
-        Store(key.utf16(), static_cast<size_t>(key.size()) * sizeof(char16_t), alignof(char16_t)));
-    record.m_textLength = static_cast<uint32_t>(key.size());
-    record.m_sortKey = Store(m_sortKeyBuffer.data(), m_sortKeyBuffer.size(), 1);
-    record.m_sortKeyLength = static_cast<uint32_t>(m_sortKeyBuffer.size());
+    record.m_blob = blob;
     record.Data = data;
-    record.m_sequence = static_cast<uint32_t>(m_records.size());
+    record.m_sortKeyLength = static_cast<uint16_t>(sortKeyLength);
+    record.m_textLength = static_cast<uint16_t>(key.size());
+    if (m_sorted && !m_records.empty()) {
+        m_sorted = RecordBefore(m_records.back(), record);
+    }
     m_records.push_back(record);
-    m_sorted = m_records.size() <= 1;
 }
 
 void EntryCollector::Sort() {
@@ -102,56 +105,45 @@ void EntryMap::Finish() {
     if (m_pending.empty()) {
         return;
     }
-    // Runs: what is already finished, then each adopted collector, all in key order. Earlier
-    // runs were inserted earlier, so a tie goes to the lower run.
+    // Runs in key order: what is already finished, then each adopted collector. Merging them
+    // two at a time keeps every step a plain linear merge.
     std::vector<std::vector<EntryRecord>> runs;
-    runs.push_back(std::move(m_records));
+    if (!m_records.empty()) {
+        runs.push_back(std::move(m_records));
+    }
     for (EntryCollector& collector : m_pending) {
         collector.Sort();
-        runs.push_back(std::move(collector.m_records));
-        collector.m_records = {};
-    }
-    size_t total = 0;
-    for (const auto& run : runs) {
-        total += run.size();
-    }
-    std::vector<EntryRecord> merged;
-    merged.reserve(total);
-    using Cursor = std::pair<size_t, size_t>;  // run, position
-    const auto after = [&runs](const Cursor& a, const Cursor& b) {
-        const EntryRecord& ra = runs[a.first][a.second];
-        const EntryRecord& rb = runs[b.first][b.second];
-        const int order = CompareEntryKeys(ra, rb);
-        if (order != 0) {
-            return order > 0;
+        if (!collector.m_records.empty()) {
+            runs.push_back(std::move(collector.m_records));
         }
-        if (ra.IsDirectory() != rb.IsDirectory()) {
-            return rb.IsDirectory();
-        }
-        return a.first > b.first;
-    };
-    std::priority_queue<Cursor, std::vector<Cursor>, decltype(after)> heads(after);
-    for (size_t r = 0; r < runs.size(); ++r) {
-        if (!runs[r].empty()) {
-            heads.push({r, 0});
-        }
-    }
-    while (!heads.empty()) {
-        const Cursor head = heads.top();
-        heads.pop();
-        const EntryRecord& record = runs[head.first][head.second];
-        if (merged.empty() || CompareEntryKeys(merged.back(), record) != 0) {
-            merged.push_back(record);
-        }
-        if (head.second + 1 < runs[head.first].size()) {
-            heads.push({head.first, head.second + 1});
-        }
-    }
-    m_records = std::move(merged);
-    for (EntryCollector& collector : m_pending) {
+        collector.m_records = std::vector<EntryRecord>();
         m_storage.push_back(std::move(collector));
     }
     m_pending.clear();
+    while (runs.size() > 1) {
+        std::vector<std::vector<EntryRecord>> next;
+        for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+            std::vector<EntryRecord> merged;
+            merged.reserve(runs[r].size() + runs[r + 1].size());
+            // On identical keys the earlier run (inserted first) goes first.
+            std::merge(runs[r].begin(), runs[r].end(), runs[r + 1].begin(), runs[r + 1].end(),
+                       std::back_inserter(merged), RecordBefore);
+            std::vector<EntryRecord>().swap(runs[r]);
+            std::vector<EntryRecord>().swap(runs[r + 1]);
+            next.push_back(std::move(merged));
+        }
+        if (runs.size() % 2 == 1) {
+            next.push_back(std::move(runs.back()));
+        }
+        runs = std::move(next);
+    }
+    m_records = runs.empty() ? std::vector<EntryRecord>() : std::move(runs.front());
+    // Of identical keys the first stays.
+    m_records.erase(std::unique(m_records.begin(), m_records.end(),
+                                [](const EntryRecord& a, const EntryRecord& b) {
+                                    return CompareEntryKeys(a, b) == 0;
+                                }),
+                    m_records.end());
 }
 
 void EntryMap::Insert(QStringView key, const EntryData& data) {

@@ -15,18 +15,25 @@ struct EntryData {
     uint32_t Attr = 0;  // attribute bits (platform/attributes.h)
 };
 
-// One entry of an EntryMap: the key text, its collation sort key and the recorded data.
-// The key bytes live in the map's arena and never move.
+// One entry of an EntryMap: the key text, its collation sort key and the recorded data, in
+// 32 bytes. The key bytes live in the map's arena and never move: first the collation sort
+// key (ending with its only zero byte), then the UTF-16 text. The operating system's path limit
+// keeps both lengths far below 65536.
 struct EntryRecord {
-    QStringView Key() const { return QStringView(m_text, m_textLength); }
+    QStringView Key() const { return QStringView(Text(), m_textLength); }
+    const char* SortKey() const { return m_blob; }
+    size_t SortKeyLength() const { return m_sortKeyLength; }
     bool IsDirectory() const;
 
-    const char* m_sortKey = nullptr;  // collation sort key, ends with its zero byte
-    const char16_t* m_text = nullptr;
-    uint32_t m_sortKeyLength = 0;
-    uint32_t m_textLength = 0;
+    const char* m_blob = nullptr;
     EntryData Data;
-    uint32_t m_sequence = 0;  // insertion order among records of one collector
+    uint16_t m_sortKeyLength = 0;
+    uint16_t m_textLength = 0;
+
+private:
+    const char16_t* Text() const {
+        return reinterpret_cast<const char16_t*>(m_blob + ((m_sortKeyLength + 1u) & ~1u));
+    }
 };
 
 // Map order: collation (case ignored), then the exact UTF-16 code units. Keys compare equal
@@ -58,7 +65,8 @@ public:
 private:
     friend class EntryMap;
     struct Arena;
-    const char* Store(const void* bytes, size_t length, size_t alignment);
+    // Room for `length` bytes at an even address.
+    char* Allocate(size_t length);
 
     std::vector<std::unique_ptr<Arena>> m_arenas;
     std::vector<EntryRecord> m_records;

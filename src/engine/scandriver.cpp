@@ -1,5 +1,7 @@
 #include "engine/scandriver.h"
 
+#include <thread>
+
 #include "engine/pathchecks.h"
 #include "engine/pathlists.h"
 #include "engine/rows.h"
@@ -176,8 +178,11 @@ void ScanDriver::CompareClick(CompareJob& job) {
         return;
     }
 
-    sourceMap->Finish();
-    targetMap->Finish();
+    {
+        // The two sides merge their walks' runs in parallel.
+        std::jthread targetMerge([&targetMap] { targetMap->Finish(); });
+        sourceMap->Finish();
+    }
     // A folder that could not be read on one side is left out on both, so that nothing of the
     // other side looks one-sided (and a later mirror would not delete it).
     RemoveEntriesInside(*sourceMap, scanner.UnreadablePrefixes());

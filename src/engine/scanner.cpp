@@ -58,6 +58,7 @@ struct Scanner::Walk {
     std::condition_variable wake;
     std::deque<std::pair<std::string, QString>> queue;  // full path, relative path
     int busy = 0;                                       // folders being read right now
+    int waiting = 0;                                    // threads asleep in `wake`
 };
 
 Scanner::Scanner(const ScanContext& context) : m_context(context) {}
@@ -94,10 +95,12 @@ bool Scanner::ScanSide(const QString& root, EntryMap& map, int pairNumber, bool 
                     std::pair<std::string, QString> folder;
                     {
                         std::unique_lock lock(walk.mutex);
+                        ++walk.waiting;
                         walk.wake.wait(lock, [&] {
                             return !walk.queue.empty() || walk.busy == 0 ||
                                    m_context.CancelRequested.load(std::memory_order_relaxed);
                         });
+                        --walk.waiting;
                         if (walk.queue.empty() ||
                             m_context.CancelRequested.load(std::memory_order_relaxed)) {
                             walk.wake.notify_all();
@@ -110,14 +113,19 @@ bool Scanner::ScanSide(const QString& root, EntryMap& map, int pairNumber, bool 
                     }
                     found.clear();
                     ScanTree(walk, folder.first, folder.second, collector, found);
+                    bool wakeOthers = false;
                     {
                         const std::lock_guard lock(walk.mutex);
                         --walk.busy;
                         for (auto it = found.rbegin(); it != found.rend(); ++it) {
                             walk.queue.push_back(std::move(*it));
                         }
+                        // Sleepers need to know about new folders, or that the walk is over.
+                        wakeOthers = walk.waiting > 0 && (!found.empty() || walk.busy == 0);
                     }
-                    walk.wake.notify_all();
+                    if (wakeOthers) {
+                        walk.wake.notify_all();
+                    }
                 }
                 // Each thread puts its own entries into key order, so the sorting runs in
                 // parallel and the map only merges.
@@ -164,7 +172,7 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
         if (isDirectory ? !c.IncSubDir : !c.FilePass) {
             continue;
         }
-        name.clear();
+        name.resize(0);  // keeps the capacity, unlike clear()
         AppendDecodedName(entry.name, name);
         if (!isDirectory) {
             if (!c.FilterMatcher.Matches(name)) {

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Times a whole Velmora scan against rsync and find on the same two trees, warm cache, and prints
+# the medians of three runs each and the ratios.
+#
+#   bench/compare-peers.sh TREE        (TREE holds src/ and tgt/, as bench/gen-tree makes them)
+#
+# The benchmark programs are taken from build/release (./run.sh builds them).
+set -euo pipefail
+
+tree=${1:?usage: compare-peers.sh TREE}
+here=$(cd "$(dirname "$0")/.." && pwd)
+scan=${VELMO_BENCH_SCAN:-$here/build/release/bench/velmo-bench-scan}
+src=$tree/src
+tgt=$tree/tgt
+[ -x "$scan" ] || { echo "compare-peers: $scan is missing; build with ./run.sh first" >&2; exit 1; }
+[ -d "$src" ] && [ -d "$tgt" ] || { echo "compare-peers: $tree needs src/ and tgt/" >&2; exit 1; }
+
+seconds() {  # seconds of wall time of the command, its output discarded
+    local start end
+    start=$(date +%s.%N)
+    "$@" > /dev/null
+    end=$(date +%s.%N)
+    echo "$end - $start" | bc -l
+}
+
+median() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
+
+run_velmora() { "$scan" "$src" "$tgt"; }
+run_rsync() { rsync -an --delete --itemize-changes "$src/" "$tgt/"; }
+run_find() { find "$src" "$tgt" -printf '%T@ %s %p\n'; }
+
+# Warm the cache once for every program.
+run_find > /dev/null
+run_rsync > /dev/null
+last_velmora=$(run_velmora)
+
+declare -a v r f
+for i in 1 2 3; do
+    v[$i]=$(seconds run_velmora)
+    r[$i]=$(seconds run_rsync)
+    f[$i]=$(seconds run_find)
+done
+vm=$(median "${v[@]}")
+rm=$(median "${r[@]}")
+fm=$(median "${f[@]}")
+
+echo "velmo-bench-scan (last run): $last_velmora"
+printf 'velmora scan  median %.3f s  (runs %.3f %.3f %.3f)\n' "$vm" "${v[1]}" "${v[2]}" "${v[3]}"
+printf 'rsync -an     median %.3f s  (runs %.3f %.3f %.3f)\n' "$rm" "${r[1]}" "${r[2]}" "${r[3]}"
+printf 'find -printf  median %.3f s  (runs %.3f %.3f %.3f)\n' "$fm" "${f[1]}" "${f[2]}" "${f[3]}"
+printf 'velmora / rsync = %.2f   velmora / find = %.2f\n' \
+    "$(echo "$vm / $rm" | bc -l)" "$(echo "$vm / $fm" | bc -l)"

@@ -1,0 +1,103 @@
+// Runs a whole Scan as the program does (validation, both walks, rows, sort) on two trees and
+// prints one JSON line with the entries per side, the rows per symbol, the seconds of each stage
+// and the peak resident memory.
+//
+//   velmo-bench-scan SOURCE TARGET [--equal]
+
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+#include "engine/interaction.h"
+#include "engine/scandriver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// Answers every question with its safe answer, reports messages on standard error, and notes
+// when the scan moves from one stage to the next.
+class BenchInteraction : public velmora::Interaction {
+public:
+    velmora::MessageButton ShowMessage(const velmora::Message& message) override {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(message.caption), qPrintable(message.text));
+        return (message.buttons & velmora::ButtonNo) ? velmora::ButtonNo : velmora::ButtonCancel;
+    }
+    velmora::ExcludedNotFoundAnswer AskExcludedNotFound(const QString& message) override {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        return {};
+    }
+    void ShowScanDialog(const velmora::ScanDialogState& state,
+                        const velmora::ScanProgress&) override {
+        if (!stages.count(state.caption)) {
+            stages[state.caption] = Clock::now();
+        }
+    }
+    void CloseScanDialog() override { closed = Clock::now(); }
+    void AcceptDrops(bool) override {}
+    void StatusChanged(const velmora::StatusTexts&) override {}
+
+    std::map<QString, Clock::time_point> stages;
+    Clock::time_point closed;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: velmo-bench-scan SOURCE TARGET [--equal]\n");
+        return 2;
+    }
+    velmora::CompareJob job;
+    job.Source = QString::fromLocal8Bit(argv[1]);
+    job.Target = QString::fromLocal8Bit(argv[2]);
+    job.IncEqual = argc > 3 && QByteArray(argv[3]) == "--equal";
+
+    BenchInteraction interaction;
+    velmora::ScanDriver driver(interaction);
+    const Clock::time_point start = Clock::now();
+    driver.CompareClick(job);
+    if (driver.Results.PairCount == 0) {
+        std::fprintf(stderr, "velmo-bench-scan: the scan did not complete\n");
+        return 1;
+    }
+    const Clock::time_point walked = interaction.stages[QStringLiteral("Emptying main list: please wait")];
+    const Clock::time_point generating =
+        interaction.stages[QStringLiteral("Generating main list: please wait (or press ESC)")];
+    const Clock::time_point sorting = interaction.stages[QStringLiteral("Sorting main list: please wait")];
+
+    std::map<char16_t, int64_t> perSymbol;
+    for (const velmora::TMyListItem& row : driver.Results.RowList) {
+        ++perSymbol[row.Symbol];
+    }
+    QString symbols;
+    for (const QChar symbol : QStringView(velmora::kResultSymbols)) {
+        if (!symbols.isEmpty()) {
+            symbols += u',';
+        }
+        symbols += QStringLiteral("\"%1\":%2").arg(symbol).arg(perSymbol[symbol.unicode()]);
+    }
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    const int64_t entries = static_cast<int64_t>(driver.Results.SourceMap->Size() +
+                                                 driver.Results.TargetMap->Size());
+    const double peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
+    std::printf(
+        "{\"source_entries\":%zu,\"target_entries\":%zu,\"rows\":%zu,\"rows_per_symbol\":{%s},"
+        "\"scan_s\":%.3f,\"rows_s\":%.3f,\"sort_s\":%.3f,\"total_s\":%.3f,"
+        "\"peak_rss_mb\":%.1f,\"peak_rss_bytes_per_entry\":%.1f}\n",
+        driver.Results.SourceMap->Size(), driver.Results.TargetMap->Size(),
+        driver.Results.RowList.size(), qPrintable(symbols), Seconds(start, walked),
+        Seconds(generating, sorting), Seconds(sorting, interaction.closed),
+        Seconds(start, interaction.closed), peakBytes / 1048576.0,
+        entries > 0 ? peakBytes / static_cast<double>(entries) : 0.0);
+    return 0;
+}
