@@ -17,10 +17,10 @@ tgt=$tree/tgt
 
 seconds() {  # seconds of wall time of the command, its output discarded
     local start end
-    start=$(date +%s.%N)
+    start=$(date +%s%N)
     "$@" > /dev/null
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
+    end=$(date +%s%N)
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'
 }
 
 median() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
@@ -48,5 +48,5 @@ echo "velmo-bench-scan (last run): $last_velmora"
 printf 'velmora scan  median %.3f s  (runs %.3f %.3f %.3f)\n' "$vm" "${v[1]}" "${v[2]}" "${v[3]}"
 printf 'rsync -an     median %.3f s  (runs %.3f %.3f %.3f)\n' "$rm" "${r[1]}" "${r[2]}" "${r[3]}"
 printf 'find -printf  median %.3f s  (runs %.3f %.3f %.3f)\n' "$fm" "${f[1]}" "${f[2]}" "${f[3]}"
-printf 'velmora / rsync = %.2f   velmora / find = %.2f\n' \
-    "$(echo "$vm / $rm" | bc -l)" "$(echo "$vm / $fm" | bc -l)"
+awk -v v="$vm" -v r="$rm" -v f="$fm" \
+    'BEGIN { printf "velmora / rsync = %.2f   velmora / find = %.2f\n", v / r, v / f }'

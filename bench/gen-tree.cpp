@@ -27,10 +27,14 @@ enum class Kind { Equal, NewerSource, NewerTarget, OnlySource, OnlyTarget };
 
 Kind KindOf(int64_t i) {
     const uint64_t r = (static_cast<uint64_t>(i) * 2654435761u) % 1000;
-    if (r < 6) return Kind::NewerSource;
-    if (r < 12) return Kind::NewerTarget;
-    if (r < 19) return Kind::OnlySource;
-    if (r < 25) return Kind::OnlyTarget;
+    if (r < 6)
+        return Kind::NewerSource;
+    if (r < 12)
+        return Kind::NewerTarget;
+    if (r < 19)
+        return Kind::OnlySource;
+    if (r < 25)
+        return Kind::OnlyTarget;
     return Kind::Equal;
 }
 
@@ -40,15 +44,19 @@ void Fail(const std::string& what) {
 }
 
 void MakeDir(const std::string& path) {
-    if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) Fail(path);
+    if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+        Fail(path);
 }
 
 void MakeFile(const std::string& path, int64_t size, int64_t mtime) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) Fail(path);
-    if (::ftruncate(fd, size) != 0) Fail(path);
+    if (fd < 0)
+        Fail(path);
+    if (::ftruncate(fd, size) != 0)
+        Fail(path);
     const struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
-    if (::futimens(fd, times) != 0) Fail(path);
+    if (::futimens(fd, times) != 0)
+        Fail(path);
     ::close(fd);
 }
 
@@ -133,7 +141,6 @@ int main(int argc, char** argv) {
         static_cast<long long>(counts[0]), static_cast<long long>(counts[1]),
         static_cast<long long>(counts[2]), static_cast<long long>(counts[3]),
         static_cast<long long>(counts[4]), static_cast<long long>(counts[1] + counts[3]),
-        static_cast<long long>(counts[2] + counts[4]),
-        static_cast<long long>(counts[0] + folders));
+        static_cast<long long>(counts[2] + counts[4]), static_cast<long long>(counts[0] + folders));
     return 0;
 }

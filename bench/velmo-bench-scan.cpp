@@ -69,10 +69,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmo-bench-scan: the scan did not complete\n");
         return 1;
     }
-    const Clock::time_point walked = interaction.stages[QStringLiteral("Emptying main list: please wait")];
+    const Clock::time_point walked =
+        interaction.stages[QStringLiteral("Emptying main list: please wait")];
     const Clock::time_point generating =
         interaction.stages[QStringLiteral("Generating main list: please wait (or press ESC)")];
-    const Clock::time_point sorting = interaction.stages[QStringLiteral("Sorting main list: please wait")];
+    const Clock::time_point sorting =
+        interaction.stages[QStringLiteral("Sorting main list: please wait")];
 
     std::map<char16_t, int64_t> perSymbol;
     for (const velmora::TMyListItem& row : driver.Results.RowList) {
@@ -87,8 +89,8 @@ int main(int argc, char** argv) {
     }
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
-    const int64_t entries = static_cast<int64_t>(driver.Results.SourceMap->Size() +
-                                                 driver.Results.TargetMap->Size());
+    const int64_t entries =
+        static_cast<int64_t>(driver.Results.SourceMap->Size() + driver.Results.TargetMap->Size());
     const double peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
     std::printf(
         "{\"source_entries\":%zu,\"target_entries\":%zu,\"rows\":%zu,\"rows_per_symbol\":{%s},"

@@ -16,7 +16,9 @@ QString Grouped(int64_t value, QStringView separator) {
         return QString::number(value);
     }
     const QChar sep = separator.front();
-    const auto three = [](int64_t v) { return QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0')); };
+    const auto three = [](int64_t v) {
+        return QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0'));
+    };
     constexpr int64_t kThousand = 1000;
     if (value < kThousand) {
         return QString::number(value);

@@ -4,6 +4,8 @@
 
 namespace velmora {
 
-QString ComparisonOptions::DefaultSizeSep() { return QLocale::system().groupSeparator().left(1); }
+QString ComparisonOptions::DefaultSizeSep() {
+    return QLocale::system().groupSeparator().left(1);
+}
 
 }  // namespace velmora

@@ -7,7 +7,9 @@ namespace velmora {
 
 namespace {
 
-QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString TwoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
 
 // The first character of a locale pattern that is neither a letter nor a quote, or `fallback`.
 QChar SeparatorOf(const QString& localePattern, QChar fallback) {
@@ -92,8 +94,8 @@ QString FormatDateTime(const QString& pattern, const LocalDateTime& t, const QLo
                 } else if (count == 4) {
                     out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
                 } else {
-                    out += locale.toString(date, count == 5 ? QLocale::ShortFormat
-                                                            : QLocale::LongFormat);
+                    out += locale.toString(date,
+                                           count == 5 ? QLocale::ShortFormat : QLocale::LongFormat);
                 }
                 break;
             case u'm':
@@ -104,8 +106,8 @@ QString FormatDateTime(const QString& pattern, const LocalDateTime& t, const QLo
                 } else if (count == 2) {
                     out += TwoDigits(t.month);
                 } else {
-                    out += locale.monthName(t.month, count == 3 ? QLocale::ShortFormat
-                                                                : QLocale::LongFormat);
+                    out += locale.monthName(
+                        t.month, count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
                 }
                 break;
             case u'y':

@@ -31,7 +31,9 @@ struct EntryCollector::Arena {
     size_t used = 0;
 };
 
-bool EntryRecord::IsDirectory() const { return (Data.Attr & kAttrDirectory) != 0; }
+bool EntryRecord::IsDirectory() const {
+    return (Data.Attr & kAttrDirectory) != 0;
+}
 
 int CompareEntryKeys(const EntryRecord& a, const EntryRecord& b) {
     // Sort keys end with their only zero byte, so two different keys differ within the shorter.
@@ -99,7 +101,9 @@ void EntryMap::Clear() {
     m_storage.clear();
 }
 
-void EntryMap::Adopt(EntryCollector&& collector) { m_pending.push_back(std::move(collector)); }
+void EntryMap::Adopt(EntryCollector&& collector) {
+    m_pending.push_back(std::move(collector));
+}
 
 void EntryMap::Finish() {
     if (m_pending.empty()) {

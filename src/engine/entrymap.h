@@ -82,6 +82,9 @@ public:
     EntryMap() = default;
     EntryMap(const EntryMap&) = delete;
     EntryMap& operator=(const EntryMap&) = delete;
+    // Moving keeps every record (and pointers to them) valid: the key bytes do not move.
+    EntryMap(EntryMap&&) noexcept = default;
+    EntryMap& operator=(EntryMap&&) noexcept = default;
 
     void Clear();
     // Takes the collector's entries; they become visible after Finish().

@@ -49,7 +49,8 @@ JobTextLists SplitJobText(const QString& text) {
     if (cut < 0) {
         return {SplitEntries(text), {}};
     }
-    return {SplitEntries(QStringView(text).left(cut)), SplitEntries(QStringView(text).mid(cut + 1))};
+    return {SplitEntries(QStringView(text).left(cut)),
+            SplitEntries(QStringView(text).mid(cut + 1))};
 }
 
 QString JoinJobText(const QStringList& roots, const QStringList& excluded) {

@@ -6,7 +6,9 @@ namespace velmora {
 
 namespace {
 
-bool IsDirectoryKey(QStringView key) { return key.mid(key.lastIndexOf(u'/') + 1) == kDirMarker; }
+bool IsDirectoryKey(QStringView key) {
+    return key.mid(key.lastIndexOf(u'/') + 1) == kDirMarker;
+}
 
 enum class Counter { None, NewerSource, NewerTarget, Equal };
 

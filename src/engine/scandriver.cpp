@@ -87,16 +87,16 @@ bool ScanDriver::ValidateJob(ParsedJob& parsed, const ComparisonOptions& options
     const qsizetype sources = parsed.SourceList.size();
     const qsizetype targets = parsed.TargetList.size();
     if (sources == 0) {
-        m_interaction.ShowMessage(
-            ErrorBox(QStringLiteral("No source directory"),
-                     QStringLiteral("Please, select at least one source directory\nand use Scan again")));
+        m_interaction.ShowMessage(ErrorBox(
+            QStringLiteral("No source directory"),
+            QStringLiteral("Please, select at least one source directory\nand use Scan again")));
         return false;
     }
     if (sources != targets) {
-        m_interaction.ShowMessage(ErrorBox(
-            QStringLiteral("Incorrect number of target directories"),
-            QStringLiteral("Please, select ") + TargetCountText(sources, targets) +
-                QStringLiteral("\nand use Scan again")));
+        m_interaction.ShowMessage(ErrorBox(QStringLiteral("Incorrect number of target directories"),
+                                           QStringLiteral("Please, select ") +
+                                               TargetCountText(sources, targets) +
+                                               QStringLiteral("\nand use Scan again")));
         return false;
     }
     for (qsizetype i = 0; i < sources; ++i) {

@@ -251,7 +251,8 @@ void RemoveEntriesInside(EntryMap& map, const QStringList& prefixes) {
             return true;
         }
         const QStringView key = record.Key();
-        for (qsizetype slash = key.indexOf(u'/'); slash >= 0; slash = key.indexOf(u'/', slash + 1)) {
+        for (qsizetype slash = key.indexOf(u'/'); slash >= 0;
+             slash = key.indexOf(u'/', slash + 1)) {
             if (slash + 1 + kDirMarker.size() == key.size() && key.endsWith(kDirMarker)) {
                 // The folder's own entry: "prefix/ <DIR>".
                 return false;

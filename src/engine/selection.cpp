@@ -27,8 +27,9 @@ QString ContainingFolder(const QString& path) {
 }
 
 QString CountText(int count, const char* word) {
-    return QStringLiteral("%1 %2 %3").arg(count).arg(QLatin1String(word),
-                                                     count == 1 ? u"file" : u"files");
+    return QStringLiteral("%1 %2 %3")
+        .arg(count)
+        .arg(QLatin1String(word), count == 1 ? u"file" : u"files");
 }
 
 QStringList SplitMasks(QStringView part) {
@@ -43,8 +44,8 @@ QStringList SplitMasks(QStringView part) {
 template <typename MaskOf>
 void ExcludeMasks(CompareJob& job, const ScanResults& results, MaskOf maskOf) {
     const qsizetype cut = job.Filter.indexOf(kListDelimiter);
-    const QStringList include = SplitMasks(cut < 0 ? QStringView(job.Filter)
-                                                   : QStringView(job.Filter).left(cut));
+    const QStringList include =
+        SplitMasks(cut < 0 ? QStringView(job.Filter) : QStringView(job.Filter).left(cut));
     QStringList exclude =
         cut < 0 ? QStringList() : SplitMasks(QStringView(job.Filter).mid(cut + 1));
     for (const TMyListItem& row : results.RowList) {
@@ -109,7 +110,8 @@ void SelectAll(ScanResults& results) {
 
 void SelectDifferent(ScanResults& results, const ComparisonOptions& options) {
     for (TMyListItem& row : results.RowList) {
-        if (row.Symbol == u'<' || row.Symbol == u'>' || (row.Symbol == u'?' && options.DifSizeNew) ||
+        if (row.Symbol == u'<' || row.Symbol == u'>' ||
+            (row.Symbol == u'?' && options.DifSizeNew) ||
             (row.Symbol == u'-' && options.DifAttrNew)) {
             row.Selected = true;
         }

@@ -38,7 +38,9 @@ private:
     QStringView m_lastText;
 };
 
-int Sign(double value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+int Sign(double value) {
+    return value < 0 ? -1 : (value > 0 ? 1 : 0);
+}
 
 // The number before the first "/" of a path cell; 0 when there is none.
 int PairNumberOf(QStringView cell) {
@@ -125,7 +127,9 @@ void SortRows(std::vector<TMyListItem>& rows, const SortState& state, int pairCo
             for (const TMyListItem& row : rows) {
                 sizes.push_back(state.Sort == 2 ? row.SourceSize() : row.TargetSize());
             }
-            compare = [&](size_t a, size_t b) { return (sizes[a] > sizes[b]) - (sizes[a] < sizes[b]); };
+            compare = [&](size_t a, size_t b) {
+                return (sizes[a] > sizes[b]) - (sizes[a] < sizes[b]);
+            };
             break;
         case 3:
         case 5:

@@ -47,7 +47,9 @@ bool TimeRules::HourShift(double a, double b) const {
     return false;
 }
 
-bool TimeRules::IsOlder(double a, double b) const { return !HourShift(a, b) && a + m_tolerance < b; }
+bool TimeRules::IsOlder(double a, double b) const {
+    return !HourShift(a, b) && a + m_tolerance < b;
+}
 
 bool TimeRules::TimesDiffer(double a, double b) const {
     return !HourShift(a, b) && std::fabs(a - b) > m_tolerance;

@@ -43,7 +43,9 @@ UnicodeStringI::UnicodeStringI() : m_locale(CollationLocaleFromEnvironment()) {
     ucol_setStrength(m_collator, UCOL_SECONDARY);
 }
 
-UnicodeStringI::~UnicodeStringI() { ucol_close(m_collator); }
+UnicodeStringI::~UnicodeStringI() {
+    ucol_close(m_collator);
+}
 
 int UnicodeStringI::Compare(QStringView a, QStringView b) const {
     return static_cast<int>(ucol_strcoll(m_collator, a.utf16(), static_cast<int32_t>(a.size()),

@@ -32,7 +32,9 @@ QString UpperCase(QStringView text) {
     return out;
 }
 
-QString PrepareMask(QStringView mask) { return UpperCase(Unquote(TrimBlanks(mask))); }
+QString PrepareMask(QStringView mask) {
+    return UpperCase(Unquote(TrimBlanks(mask)));
+}
 
 // `name` as it stands (only trimmed and unquoted), `mask` already prepared.
 bool MatchPrepared(QStringView name, QStringView mask) {
@@ -53,8 +55,8 @@ bool MatchPrepared(QStringView name, QStringView mask) {
             continue;
         }
         const QChar c = name[n];
-        const bool matched = m < mask.size() &&
-                             (mask[m] == u'?' ? c != u'.' : mask[m] == c.toUpper());
+        const bool matched =
+            m < mask.size() && (mask[m] == u'?' ? c != u'.' : mask[m] == c.toUpper());
         if (matched) {
             ++n;
             ++m;
@@ -130,9 +132,13 @@ bool FilterSpec::Matches(QStringView name) const {
     return true;
 }
 
-bool MatchesSpec(QStringView name, QStringView spec) { return FilterSpec(spec).Matches(name); }
+bool MatchesSpec(QStringView name, QStringView spec) {
+    return FilterSpec(spec).Matches(name);
+}
 
-bool MatchesAny(const QStringList& list, QStringView text) { return FilterList(list).Matches(text); }
+bool MatchesAny(const QStringList& list, QStringView text) {
+    return FilterList(list).Matches(text);
+}
 
 FilterList::FilterList(const QStringList& list) {
     m_specs.reserve(static_cast<size_t>(list.size()));

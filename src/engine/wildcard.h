@@ -26,7 +26,7 @@ private:
     bool m_empty = true;            // an empty specification matches nothing
     bool m_hasIncludePart = false;  // the include part exists and is not empty
     bool m_excludePartNonEmpty = false;
-    bool m_matchesAll = false;      // the include part holds a bare "*" and nothing is excluded
+    bool m_matchesAll = false;  // the include part holds a bare "*" and nothing is excluded
 };
 
 bool MatchesSpec(QStringView name, QStringView spec);

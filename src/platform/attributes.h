@@ -7,8 +7,8 @@
 
 namespace velmora {
 
-constexpr uint32_t kAttrReadOnly = 0x1;        // the owner may not write
-constexpr uint32_t kAttrHidden = 0x2;          // the name starts with "."
+constexpr uint32_t kAttrReadOnly = 0x1;  // the owner may not write
+constexpr uint32_t kAttrHidden = 0x2;    // the name starts with "."
 constexpr uint32_t kAttrDirectory = 0x10;
 constexpr uint32_t kAttrReparsePoint = 0x400;  // a symbolic link
 constexpr int kAttrModeShift = 16;             // bits 16..27 hold mode & 07777

@@ -25,7 +25,9 @@ int64_t UtcOffsetSecondsAt(int64_t unixSeconds) {
     return local.tm_gmtoff;
 }
 
-int64_t CurrentUtcOffsetSeconds() { return UtcOffsetSecondsAt(static_cast<int64_t>(::time(nullptr))); }
+int64_t CurrentUtcOffsetSeconds() {
+    return UtcOffsetSecondsAt(static_cast<int64_t>(::time(nullptr)));
+}
 
 double DayCountFromUnixNs(int64_t unixNs, int64_t utcOffsetSeconds) {
     const int64_t ms = FloorDiv(unixNs, 1000000) + utcOffsetSeconds * 1000;

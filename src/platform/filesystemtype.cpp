@@ -59,8 +59,8 @@ std::string FileSystemType(const std::string& path) {
         return {};
     }
     const std::string existing = NearestExistingAncestor(path);
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(existing.c_str(), nullptr),
-                                                               &std::free);
+    const std::unique_ptr<char, decltype(&std::free)> resolved(
+        ::realpath(existing.c_str(), nullptr), &std::free);
     if (!resolved) {
         return {};
     }

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Velmora needs to build and test, when any is missing.
+set -euo pipefail
+
+packages=(cmake g++ make qt6-base-dev libicu-dev libglib2.0-dev libgtest-dev xvfb xauth rsync
+          util-linux)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"

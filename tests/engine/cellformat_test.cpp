@@ -1,0 +1,141 @@
+#include "engine/cellformat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/scanresults.h"
+#include "platform/attributes.h"
+#include "platform/daycount.h"
+
+namespace velmora {
+namespace {
+
+constexpr int64_t kSummerNoonUtc = 1719835200;  // 2024-07-01 12:00:00 UTC, 14:00 in Berlin
+constexpr int64_t kBerlinWinter = 3600;
+
+class CellFormat : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TZ", "Europe/Berlin", 1);
+        tzset();
+    }
+    static double SummerStamp(int64_t extraMs = 0) {
+        return DayCountFromUnixNs((kSummerNoonUtc * 1000 + extraMs) * 1000000, kBerlinWinter);
+    }
+};
+
+TEST_F(CellFormat, SizeTable) {
+    struct Case {
+        int format;
+        bool even;
+        const char16_t* sep;
+        int64_t size;
+        int64_t other;  // the other side's size; -2: the other side is missing
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {1, false, u".", 1, 1024, u"1"},  // sizes differ: bytes
+        {1, false, u".", 1024, 1, u"1.024"},
+        {1, true, u".", 1, 1024, u"1 kB"},  // SizeEven: the unit anyway
+        {1, true, u".", 1024, 1, u"1 kB"},
+        {4, false, u".", 1023, -2, u"1.023"},
+        {4, false, u".", 1024, -2, u"1 kB"},
+        {4, false, u".", 1048577, -2, u"2 MB"},
+        {4, false, u".", 1048577, 1048577, u"2 MB"},
+        {3, false, u",", 1, -2, u"1 GB"},
+        {1, false, u",", 0, -2, u"0 kB"},
+        {0, false, u"", 1234567, -2, u"1234567"},
+        {0, false, u".", 1234567, -2, u"1.234.567"},
+        {0, false, u"'", 1000, -2, u"1'000"},
+        {0, false, u".", 1234567890123, -2, u"1234.567.890.123"},
+        {0, false, u"., ", 12345, -2, u"12.345"},  // only the first character counts
+    };
+    for (const Case& c : cases) {
+        ComparisonOptions options;
+        options.SizeFormat = c.format;
+        options.SizeEven = c.even;
+        options.SizeSep = QString::fromUtf16(c.sep);
+        const EntryData self{0, c.size, 0};
+        const EntryData other{0, c.other, 0};
+        const EntryData* target = c.other == -2 ? nullptr : &other;
+        EXPECT_EQ(FormatSize(c.size, &self, target, options), QString::fromUtf16(c.expected))
+            << c.size << " format " << c.format;
+    }
+}
+
+TEST_F(CellFormat, TimePatternTable) {
+    struct Case {
+        const char16_t* pattern;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"yyyy-mm-dd hh:nn:ss.zzz", u"2024-07-01 14:00:00.250"},
+        {u"d/m/yy h:n:s z", u"1/7/24 14:0:0 250"},
+        {u"dddd, mmmm d", u"Monday, July 1"},
+        {u"ddd mmm", u"Mon Jul"},
+        {u"hh:mm", u"14:00"},  // m after h means minutes
+        {u"h am/pm", u"2 pm"},
+        {u"hh AM/PM", u"02 PM"},
+        {u"h a/p", u"2 p"},
+        {u"'at' hh \"o'clock\"", u"at 14 o'clock"},
+        {u"YYYY", u"2024"},
+    };
+    for (const Case& c : cases) {
+        ComparisonOptions options;
+        options.DTFormat = QString::fromUtf16(c.pattern);
+        EXPECT_EQ(FormatTime(SummerStamp(250), kBerlinWinter, options),
+                  QString::fromUtf16(c.expected))
+            << QString::fromUtf16(c.pattern).toStdString();
+    }
+}
+
+TEST_F(CellFormat, DefaultTimeIsShortDateAndLongTimeWithoutTimeAtMidnight) {
+    const ComparisonOptions options;
+    const QString afternoon = FormatTime(SummerStamp(), kBerlinWinter, options);
+    EXPECT_TRUE(afternoon.startsWith("7/1/24 2:00:00")) << afternoon.toStdString();
+    EXPECT_TRUE(afternoon.endsWith("PM")) << afternoon.toStdString();
+    const int64_t midnightUtc = 1719784800;  // 2024-07-01 00:00 in Berlin
+    const double midnight = DayCountFromUnixNs(midnightUtc * 1000000000, kBerlinWinter);
+    EXPECT_EQ(FormatTime(midnight, kBerlinWinter, options), "7/1/24");
+}
+
+TEST_F(CellFormat, CellsOfFilesDirectoriesAndMissingSides) {
+    EntryMap source;
+    EntryMap target;
+    source.Insert(u"docs/ <DIR>", {0, -1, kAttrDirectory});
+    target.Insert(u"docs/ <DIR>", {0, -1, kAttrDirectory});
+    source.Insert(u"docs/a.txt", {SummerStamp(), 1234, 0});
+    ScanResults results;
+    results.PairCount = 1;
+    results.ScanUtcOffset = kBerlinWinter;
+    ComparisonOptions options;
+    options.SizeSep = ".";
+    options.DTFormat = "yyyy";
+    const auto at = [](const EntryMap& map, QStringView key) {
+        for (const EntryRecord& record : map) {
+            if (record.Key() == key) {
+                return &record;
+            }
+        }
+        return static_cast<const EntryRecord*>(nullptr);
+    };
+    TMyListItem dir;
+    dir.SourceEntry = at(source, u"docs/ <DIR>");
+    dir.TargetEntry = at(target, u"docs/ <DIR>");
+    dir.Symbol = u'=';
+    TMyListItem file;
+    file.SourceEntry = at(source, u"docs/a.txt");
+    file.Symbol = u'>';
+    ASSERT_EQ(file.Caption(), QStringView(u"a.txt"));
+    const QStringList dirCells = {" <DIR>", "docs", "-", "-", "=", "-", "-"};
+    const QStringList fileCells = {"a.txt", "docs", "1.234", "2024", ">", "", ""};
+    for (int tag = 0; tag < 7; ++tag) {
+        EXPECT_EQ(CellText(results, dir, tag, options), dirCells[tag]) << tag;
+        EXPECT_EQ(CellText(results, file, tag, options), fileCells[tag]) << tag;
+    }
+}
+
+}  // namespace
+}  // namespace velmora

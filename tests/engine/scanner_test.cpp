@@ -1,0 +1,195 @@
+#include "engine/scanner.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/attributes.h"
+#include "platform/daycount.h"
+#include "platform/namecodec.h"
+#include "scriptedinteraction.h"
+#include "temptree.h"
+
+namespace velmora {
+namespace {
+
+QString Q(const std::string& s) {
+    return DecodeName(s);
+}
+
+struct SideScan {
+    EntryMap map;
+    QStringList keys;
+    bool completed = false;
+    QStringList unreadable;
+};
+
+// Walks `root` as the source (or target) of a one-pair job with the given texts.
+SideScan Scan(const QString& root, CompareJob job, bool listDirs = true, bool isTarget = false,
+              int pairNumber = 0, const QString& otherRoot = "/nowhere") {
+    if (job.Source.isEmpty()) {
+        job.Source = isTarget ? otherRoot : root;
+    }
+    if (job.Target.isEmpty()) {
+        job.Target = isTarget ? root : otherRoot;
+    }
+    const ParsedJob parsed = ParseJob(job);
+    std::atomic<bool> cancel{false};
+    ScanProgress progress;
+    const ScanContext context(job, parsed, listDirs, cancel, progress);
+    Scanner scanner(context);
+    test::ScriptedInteraction ui;
+    SideScan result;
+    result.completed = scanner.ScanSide(root, result.map, pairNumber, isTarget, ui);
+    result.map.Finish();
+    for (const EntryRecord& record : result.map) {
+        result.keys.append(record.Key().toString());
+    }
+    result.unreadable = scanner.UnreadablePrefixes();
+    return result;
+}
+
+TEST(Scanner, FilterAppliesToFilesOnlyAndFoldersAreWalked) {
+    test::TempTree tree;
+    tree.File("a.txt").File("b.doc").File("docs/c.txt").File("docs/d.doc");
+    CompareJob job;
+    job.Filter = "*.txt";
+    const SideScan scan = Scan(Q(tree.Root()), job);
+    EXPECT_TRUE(scan.completed);
+    EXPECT_EQ(scan.keys, QStringList({"a.txt", "docs/ <DIR>", "docs/c.txt"}));
+}
+
+TEST(Scanner, ListDirsAndIncSubDirDecideWhatIsRecordedAndWalked) {
+    test::TempTree tree;
+    tree.File("a.txt").File("sub/b.txt").File("sub/deeper/c.txt");
+    CompareJob job;
+    EXPECT_EQ(Scan(Q(tree.Root()), job, false).keys,
+              QStringList({"a.txt", "sub/b.txt", "sub/deeper/c.txt"}));
+    job.IncSubDir = false;
+    EXPECT_EQ(Scan(Q(tree.Root()), job).keys, QStringList({"a.txt"}));
+}
+
+TEST(Scanner, RecordsTimeSizeAndAttributesOfEachEntry) {
+    test::TempTree tree;
+    tree.File("a.txt", "hello").Mtime("a.txt", 1700000000, 987654321).Chmod("a.txt", 0444);
+    tree.Dir("d", 0700);
+    const SideScan scan = Scan(Q(tree.Root()), CompareJob{});
+    ASSERT_EQ(scan.keys, QStringList({"a.txt", "d/ <DIR>"}));
+    const EntryData& file = scan.map[0].Data;
+    EXPECT_EQ(file.Size, 5);
+    EXPECT_EQ(file.Attr, (0444u << 16) | kAttrReadOnly);
+    const double expected =
+        DayCountFromUnixNs(1700000000LL * 1000000000 + 987654321, CurrentUtcOffsetSeconds());
+    EXPECT_DOUBLE_EQ(file.Time, expected);
+    const EntryData& dir = scan.map[1].Data;
+    EXPECT_EQ(dir.Time, 0);
+    EXPECT_EQ(dir.Size, -1);
+    EXPECT_EQ(dir.Attr, (0700u << 16) | kAttrDirectory);
+}
+
+TEST(Scanner, LinksAreFilesNeverWalkedAndSpecialFilesAreLeftOut) {
+    test::TempTree tree;
+    tree.File("real/x.txt").Symlink("real/loop", "..").Symlink("to-real", "real");
+    tree.Symlink("dangling", "missing").Fifo("pipe");
+    const SideScan scan = Scan(Q(tree.Root()), CompareJob{});
+    EXPECT_EQ(scan.keys,
+              QStringList({"dangling", "real/ <DIR>", "real/loop", "real/x.txt", "to-real"}));
+    for (const EntryRecord& record : scan.map) {
+        if (record.Key() == u"to-real") {
+            EXPECT_EQ(record.Data.Attr & kAttrReparsePoint, kAttrReparsePoint);
+            EXPECT_EQ(record.Data.Size, 4);  // the link's own size
+        }
+    }
+}
+
+TEST(Scanner, NamesDifferingOnlyInCaseAndInvalidUtf8NamesAreKeptExactly) {
+    test::TempTree tree;
+    tree.File("Makefile").File("makefile").File("bad-\xff.txt");
+    const SideScan scan = Scan(Q(tree.Root()), CompareJob{});
+    ASSERT_EQ(scan.keys.size(), 3);
+    EXPECT_TRUE(scan.keys.contains("Makefile"));
+    EXPECT_TRUE(scan.keys.contains("makefile"));
+    // Adjacent: equal without case, then ordered by their exact code units.
+    EXPECT_EQ(scan.keys.indexOf("Makefile") + 1, scan.keys.indexOf("makefile"));
+    bool foundBad = false;
+    for (const QString& key : scan.keys) {
+        foundBad = foundBad || EncodeName(key) == "bad-\xff.txt";
+    }
+    EXPECT_TRUE(foundBad);
+}
+
+TEST(Scanner, ExcludedFoldersAreSkippedOnBothSides) {
+    test::TempTree tree;
+    tree.File("src/TEMP/x").File("src/keep/temp/y").File("src/cache/z").File("src/keep/w");
+    tree.File("tgt/temp/x").File("tgt/cache/z").File("tgt/cache2/v");
+    const QString src = Q(tree.Path("src"));
+    const QString tgt = Q(tree.Path("tgt"));
+    CompareJob job;
+    // A bare name on the target side skips that name everywhere; a full source path also skips
+    // the folder at the same place in the target.
+    job.Source = src + "|" + src + "/cache";
+    job.Target = tgt + "|temp";
+    EXPECT_EQ(Scan(src, job, false).keys, QStringList({"keep/w"}));
+    EXPECT_EQ(Scan(tgt, job, false, true).keys, QStringList({"cache2/v"}));
+}
+
+TEST(Scanner, BlankFilterRecordsNoFilesAndSkipsHiddenFolders) {
+    test::TempTree tree;
+    tree.File("a.txt").File("visible/b.txt").File(".hidden/c.txt");
+    CompareJob job;
+    job.Filter = "   ";
+    EXPECT_EQ(Scan(Q(tree.Root()), job).keys, QStringList({"visible/ <DIR>"}));
+    job.Filter = "*";
+    EXPECT_EQ(Scan(Q(tree.Root()), job).keys,
+              QStringList(
+                  {".hidden/ <DIR>", ".hidden/c.txt", "a.txt", "visible/ <DIR>", "visible/b.txt"}));
+}
+
+TEST(Scanner, PairNumberPrefixesEveryKey) {
+    test::TempTree tree;
+    tree.File("a.txt").File("docs/b.txt");
+    EXPECT_EQ(Scan(Q(tree.Root()), CompareJob{}, true, false, 3).keys,
+              QStringList({"3/a.txt", "3/docs/ <DIR>", "3/docs/b.txt"}));
+}
+
+TEST(Scanner, MissingRootGivesAnEmptySideWithoutComplaint) {
+    test::TempTree tree;
+    const SideScan scan = Scan(Q(tree.Path("missing")), CompareJob{});
+    EXPECT_TRUE(scan.completed);
+    EXPECT_TRUE(scan.keys.isEmpty());
+    EXPECT_TRUE(scan.unreadable.isEmpty());
+}
+
+TEST(Scanner, CancelStopsTheWalk) {
+    test::TempTree tree;
+    for (int i = 0; i < 50; ++i) {
+        tree.File("d" + std::to_string(i) + "/f.txt");
+    }
+    CompareJob job;
+    job.Source = Q(tree.Root());
+    job.Target = "/nowhere";
+    const ParsedJob parsed = ParseJob(job);
+    std::atomic<bool> cancel{true};
+    ScanProgress progress;
+    const ScanContext context(job, parsed, true, cancel, progress);
+    Scanner scanner(context);
+    test::ScriptedInteraction ui;
+    EntryMap map;
+    EXPECT_FALSE(scanner.ScanSide(job.Source, map, 0, false, ui));
+    map.Finish();
+    EXPECT_LT(map.Size(), 100u);
+}
+
+TEST(ScannerAsUnprivileged, UnreadableFoldersAreReportedAsKeyPrefixes) {
+    ASSERT_NE(geteuid(), 0u) << "run this test as an unprivileged user";
+    test::TempTree tree;
+    tree.File("open/a.txt").File("locked/b.txt").File("open/names-only/c.txt");
+    tree.Chmod("locked", 0).Chmod("open/names-only", 0444);
+    const SideScan scan = Scan(Q(tree.Root()), CompareJob{}, true, false, 2);
+    EXPECT_TRUE(scan.completed);
+    EXPECT_EQ(scan.unreadable.size(), 2);
+    EXPECT_TRUE(scan.unreadable.contains("2/locked/"));
+    EXPECT_TRUE(scan.unreadable.contains("2/open/names-only/"));
+    EXPECT_TRUE(scan.keys.contains("2/locked/ <DIR>"));
+}
+
+}  // namespace
+}  // namespace velmora
