@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/comparejob.h"
+#include "engine/interaction.h"
+#include "engine/scandriver.h"
+
+namespace velmora {
+
+// The main window's commands on the result list that touch no files. Call them on the thread
+// that owns the list; each does nothing while a scan or refresh runs, since the rows are being
+// rebuilt on the scan's thread. Status texts go out through the Interaction.
+class ResultListCommands {
+public:
+    ResultListCommands(ScanDriver& driver, Interaction& interaction);
+
+    // A header click: sorts by the column (the same one again reverses the direction); the
+    // selection travels with the rows.
+    void MainListColumnClick(int tag);
+    void SelectDifClick();
+    void SelectAllClick();
+    // The list's selection changed: the selection panel shows the new count.
+    void MainListChange();
+    // "< to >", "? to >", "- to >", "! to >", "# to >".
+    void ChangeInSelLessClick() { ChangeInSelected(u'<'); }
+    void ChangeInSelIntClick() { ChangeInSelected(u'?'); }
+    void ChangeInSelDashClick() { ChangeInSelected(u'-'); }
+    void ChangeInSelExclClick() { ChangeInSelected(u'!'); }
+    void ChangeInSelSharpClick() { ChangeInSelected(u'#'); }
+    // The exclusion commands change the job's texts; the list stays until the next scan.
+    void ExcDirsClick(CompareJob& job);
+    void ExcTypesClick(CompareJob& job);
+    void ExcNameClick(CompareJob& job);
+
+private:
+    void ChangeInSelected(char16_t symbol);
+    void PublishSummary();
+
+    ScanDriver& m_driver;
+    Interaction& m_interaction;
+};
+
+}  // namespace velmora
