@@ -20,7 +20,6 @@ struct ComparisonOptions {
     bool DirReady = true;
     bool ClearCD = false;
     // Result list.
-    bool UseIcons = false;
     QString DTFormat;
     int SizeFormat = 0;  // 0 bytes, 1 kB, 2 MB, 3 GB, 4 variable
     bool SizeEven = false;

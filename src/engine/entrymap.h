@@ -53,7 +53,6 @@ public:
     void Insert(QStringView key, const EntryData& data);
     // Key order; of keys that are identical the first inserted stays first.
     void Sort();
-    bool IsSorted() const { return m_sorted; }
     // Drops the finished entries for which `drop` holds.
     template <typename Predicate>
     void RemoveIf(Predicate drop) {

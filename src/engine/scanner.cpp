@@ -178,12 +178,15 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
             if (!c.FilterMatcher.Matches(name)) {
                 continue;
             }
+            // Views copy into the reused buffers; assigning strings would share them and cost
+            // an allocation per file when they are changed next.
             key.resize(0);
-            key.append(keyDirectory).append(name);
+            key.append(QStringView(keyDirectory)).append(QStringView(name));
             collector.Insert(key, {DayCountFromUnixNs(entry.mtimeNs, walk.utcOffset), entry.size,
                                    AttributeBits(entry.name, entry.kind, entry.mode)});
             ++recorded;
-            lastFile = name;
+            lastFile.resize(0);
+            lastFile.append(QStringView(name));
             continue;
         }
         // Hidden folders are walked only when files are listed too.

@@ -24,7 +24,8 @@ struct SideScan {
 
 // Walks `root` as the source (or target) of a one-pair job with the given texts.
 SideScan Scan(const QString& root, CompareJob job, bool listDirs = true, bool isTarget = false,
-              int pairNumber = 0, const QString& otherRoot = "/nowhere") {
+              int pairNumber = 0, bool cancelled = false) {
+    const QString otherRoot = "/nowhere";
     if (job.Source.isEmpty()) {
         job.Source = isTarget ? otherRoot : root;
     }
@@ -32,7 +33,7 @@ SideScan Scan(const QString& root, CompareJob job, bool listDirs = true, bool is
         job.Target = isTarget ? root : otherRoot;
     }
     const ParsedJob parsed = ParseJob(job);
-    std::atomic<bool> cancel{false};
+    std::atomic<bool> cancel{cancelled};
     ScanProgress progress;
     const ScanContext context(job, parsed, listDirs, cancel, progress);
     Scanner scanner(context);
@@ -163,19 +164,9 @@ TEST(Scanner, CancelStopsTheWalk) {
     for (int i = 0; i < 50; ++i) {
         tree.File("d" + std::to_string(i) + "/f.txt");
     }
-    CompareJob job;
-    job.Source = Q(tree.Root());
-    job.Target = "/nowhere";
-    const ParsedJob parsed = ParseJob(job);
-    std::atomic<bool> cancel{true};
-    ScanProgress progress;
-    const ScanContext context(job, parsed, true, cancel, progress);
-    Scanner scanner(context);
-    test::ScriptedInteraction ui;
-    EntryMap map;
-    EXPECT_FALSE(scanner.ScanSide(job.Source, map, 0, false, ui));
-    map.Finish();
-    EXPECT_LT(map.Size(), 100u);
+    const SideScan scan = Scan(Q(tree.Root()), CompareJob{}, true, false, 0, true);
+    EXPECT_FALSE(scan.completed);
+    EXPECT_LT(scan.keys.size(), 100);
 }
 
 TEST(ScannerAsUnprivileged, UnreadableFoldersAreReportedAsKeyPrefixes) {
