@@ -35,8 +35,7 @@ unsigned WalkThreadCount() {
 
 ScanContext::ScanContext(const CompareJob& job, const ParsedJob& parsed, bool listDirs,
                          const std::atomic<bool>& cancelRequested, ScanProgress& progress)
-    : Filter(job.Filter),
-      FilePass(!TrimLeadingBlanks(job.Filter).isEmpty()),
+    : FilePass(!TrimLeadingBlanks(job.Filter).isEmpty()),
       FilterMatcher(job.Filter),
       IncSubDir(job.IncSubDir),
       ListDirs(listDirs),
@@ -145,11 +144,13 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
     const ScanContext& c = m_context;
     c.Progress.SetCurDir(JoinPath(walk.root, relativePath));
 
-    DirectoryReader reader(fullPath);
+    DirectoryReader reader(fullPath, relativePath.isEmpty());
     if (reader.OpenError() != 0) {
-        // A folder that is missing (or vanished since its parent was listed) simply has no
-        // entries; one that exists but cannot be read must not make the other side look new.
-        if (reader.OpenError() != ENOENT && reader.OpenError() != ENOTDIR) {
+        // A folder that is missing, vanished since its parent was listed or was replaced by a
+        // file or a link simply has no entries; one that exists but cannot be read must not make
+        // the other side look new.
+        const int error = reader.OpenError();
+        if (error != ENOENT && error != ENOTDIR && error != ELOOP) {
             RecordUnreadable(walk, relativePath);
         }
         return;

@@ -18,7 +18,6 @@ struct ScanContext {
     ScanContext(const CompareJob& job, const ParsedJob& parsed, bool listDirs,
                 const std::atomic<bool>& cancelRequested, ScanProgress& progress);
 
-    QString Filter;
     bool FilePass;  // false when the filter is blank: no files, no hidden folders
     FilterSpec FilterMatcher;
     bool IncSubDir;

@@ -30,8 +30,9 @@ bool IsSpecialType(unsigned char type) {
 
 }  // namespace
 
-DirectoryReader::DirectoryReader(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+DirectoryReader::DirectoryReader(const std::string& path, bool followLink) {
+    const int fd =
+        ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
     if (fd < 0) {
         m_openError = errno;
         return;

@@ -28,7 +28,10 @@ struct DirEntry {
 // Not thread-safe; one reader per thread. The directory is closed by the destructor.
 class DirectoryReader {
 public:
-    explicit DirectoryReader(const std::string& path);
+    // `followLink`: whether a symbolic link at `path` itself may be followed (a root the user
+    // named may be one); folders found in a walk are opened without it, so that a folder swapped
+    // for a link after it was listed cannot lead the walk out of the tree.
+    explicit DirectoryReader(const std::string& path, bool followLink = true);
     ~DirectoryReader();
     DirectoryReader(const DirectoryReader&) = delete;
     DirectoryReader& operator=(const DirectoryReader&) = delete;

@@ -43,7 +43,8 @@ TEST(ResultListCommands, ColumnClicksSortAndKeepTheSelectionWithTheRows) {
 
 TEST(ResultListCommands, SelectionCommandsUpdateTheSelectionPanel) {
     Scanned s;
-    for (TMyListItem& row : s.driver.Results.RowList) row.Selected = false;
+    for (TMyListItem& row : s.driver.Results.RowList)
+        row.Selected = false;
     s.commands.MainListChange();
     EXPECT_EQ(s.ui.statuses.back().selectionText, "");
     s.commands.SelectDifClick();
@@ -62,13 +63,11 @@ TEST(ResultListCommands, ChangeInSelectedRepublishesTheSummary) {
     s.tree.File("tgt/a", "1").Mtime("src/a", 1700000000).Mtime("tgt/a", 1700000000);
     s.job.IncEqual = true;
     s.driver.CompareClick(s.job);
-    EXPECT_EQ(s.driver.Status.mainHint,
-              "|2 newer source files, 1 newer target file, 1 equal file");
+    EXPECT_EQ(s.driver.Status.mainHint, "|2 newer source files, 1 newer target file, 1 equal file");
     s.commands.SelectAllClick();
     s.ui.answers = {ButtonNo, ButtonYes};
     s.commands.ChangeInSelIntClick();
-    EXPECT_EQ(s.driver.Status.mainHint,
-              "|2 newer source files, 1 newer target file, 1 equal file");
+    EXPECT_EQ(s.driver.Status.mainHint, "|2 newer source files, 1 newer target file, 1 equal file");
     s.commands.ChangeInSelIntClick();
     EXPECT_EQ(s.driver.Status.mainHint, "|3 newer source files, 1 newer target file");
     EXPECT_EQ(s.ui.statuses.back().mainHint, s.driver.Status.mainHint);

@@ -59,6 +59,15 @@ TEST(DirectoryReader, MissingFolderGivesItsErrorAndNoEntries) {
     EXPECT_FALSE(IsExistingDirectory(tree.Path("missing")));
 }
 
+TEST(DirectoryReader, ALinkIsFollowedOnlyWhenAllowed) {
+    test::TempTree tree;
+    tree.File("real/x").Symlink("link", "real");
+    EXPECT_EQ(ListAll(tree.Path("link")).size(), 1u);
+    DirectoryReader guarded(tree.Path("link"), false);
+    EXPECT_TRUE(guarded.OpenError() == ENOTDIR || guarded.OpenError() == ELOOP)
+        << guarded.OpenError();
+}
+
 TEST(DirectoryReader, NamesAreBytes) {
     test::TempTree tree;
     tree.File("bad-\xff-name");
