@@ -88,54 +88,56 @@ bool Scanner::ScanSide(const QString& root, EntryMap& map, int pairNumber, bool 
     {
         std::vector<std::jthread> threads;
         for (unsigned t = 0; t < threadCount; ++t) {
-            threads.emplace_back([this, &walk, &collector = collectors[t]] {
-                std::vector<std::pair<std::string, QString>> found;
-                for (;;) {
-                    std::pair<std::string, QString> folder;
-                    {
-                        std::unique_lock lock(walk.mutex);
-                        ++walk.waiting;
-                        walk.wake.wait(lock, [&] {
-                            return !walk.queue.empty() || walk.busy == 0 ||
-                                   m_context.CancelRequested.load(std::memory_order_relaxed);
-                        });
-                        --walk.waiting;
-                        if (walk.queue.empty() ||
-                            m_context.CancelRequested.load(std::memory_order_relaxed)) {
-                            walk.wake.notify_all();
-                            break;
-                        }
-                        // Depth first: the newest folder next keeps the queue short.
-                        folder = std::move(walk.queue.back());
-                        walk.queue.pop_back();
-                        ++walk.busy;
-                    }
-                    found.clear();
-                    ScanTree(walk, folder.first, folder.second, collector, found);
-                    bool wakeOthers = false;
-                    {
-                        const std::lock_guard lock(walk.mutex);
-                        --walk.busy;
-                        for (auto it = found.rbegin(); it != found.rend(); ++it) {
-                            walk.queue.push_back(std::move(*it));
-                        }
-                        // Sleepers need to know about new folders, or that the walk is over.
-                        wakeOthers = walk.waiting > 0 && (!found.empty() || walk.busy == 0);
-                    }
-                    if (wakeOthers) {
-                        walk.wake.notify_all();
-                    }
-                }
-                // Each thread puts its own entries into key order, so the sorting runs in
-                // parallel and the map only merges.
-                collector.Sort();
-            });
+            threads.emplace_back(
+                [this, &walk, &collector = collectors[t]] { WalkFolders(walk, collector); });
         }
     }
     for (EntryCollector& collector : collectors) {
         map.Adopt(std::move(collector));
     }
     return !m_context.CancelRequested.load();
+}
+
+void Scanner::WalkFolders(Walk& walk, EntryCollector& collector) {
+    std::vector<std::pair<std::string, QString>> found;
+    for (;;) {
+        std::pair<std::string, QString> folder;
+        {
+            std::unique_lock lock(walk.mutex);
+            ++walk.waiting;
+            walk.wake.wait(lock, [&] {
+                return !walk.queue.empty() || walk.busy == 0 ||
+                       m_context.CancelRequested.load(std::memory_order_relaxed);
+            });
+            --walk.waiting;
+            if (walk.queue.empty() || m_context.CancelRequested.load(std::memory_order_relaxed)) {
+                walk.wake.notify_all();
+                break;
+            }
+            // Depth first: the newest folder next keeps the queue short.
+            folder = std::move(walk.queue.back());
+            walk.queue.pop_back();
+            ++walk.busy;
+        }
+        found.clear();
+        ScanTree(walk, folder.first, folder.second, collector, found);
+        bool wakeOthers = false;
+        {
+            const std::lock_guard lock(walk.mutex);
+            --walk.busy;
+            for (auto it = found.rbegin(); it != found.rend(); ++it) {
+                walk.queue.push_back(std::move(*it));
+            }
+            // Sleepers need to know about new folders, or that the walk is over.
+            wakeOthers = walk.waiting > 0 && (!found.empty() || walk.busy == 0);
+        }
+        if (wakeOthers) {
+            walk.wake.notify_all();
+        }
+    }
+    // Each thread puts its own entries into key order, so the sorting runs in
+    // parallel and the map only merges.
+    collector.Sort();
 }
 
 void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& relativePath,

@@ -51,6 +51,8 @@ public:
 
 private:
     struct Walk;
+    // One thread of the walk: takes folders from the walk's queue until none is left.
+    void WalkFolders(Walk& walk, EntryCollector& collector);
     void ScanTree(Walk& walk, const std::string& fullPath, const QString& relativePath,
                   EntryCollector& collector, std::vector<std::pair<std::string, QString>>& found);
     void RecordUnreadable(const Walk& walk, const QString& relativePath);
