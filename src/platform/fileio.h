@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace velmora {
+
+// Whole-file helpers for small files the program owns (settings, lists). Paths are bytes.
+
+// Reads the whole file into `bytes`; false (and `bytes` empty) when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
+// Replaces the file with `bytes` so that it is never seen truncated or empty: the bytes go to a
+// temporary file in the same folder, which is flushed to disk and then renamed over the old one.
+// An existing file's permission bits are kept. On failure the old file is untouched and no
+// temporary file is left; the result says whether the new content is in place.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+// True when both files can be read and hold the same bytes. Compares block by block.
+bool FilesIdentical(const std::string& first, const std::string& second);
+
+// Creates a new, empty file with a unique name in the user's temporary folder ($TMPDIR, else
+// /tmp) and returns its path; empty on failure. `suffix` ends the name (".vmp").
+std::string MakeTemporaryFile(const std::string& prefix, const std::string& suffix);
+
+bool RemoveFile(const std::string& path);
+bool FileExists(const std::string& path);
+bool MakeDirectory(const std::string& path);
+
+}  // namespace velmora

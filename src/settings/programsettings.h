@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "engine/comparisonoptions.h"
+
+namespace velmora {
+
+// The program-wide options kept in the INI file, with their defaults. One instance for the whole
+// run: filled at start-up, changed only by the options dialog, the command line and settings
+// files, saved when the program closes.
+struct ProgramSettings {
+    // [Position]
+    int Sort = 1;
+    int UpDown = 1;
+    bool SortList = true;
+
+    // [Config]: comparison and time stamps
+    bool DifSizeNew = false;
+    bool DifAttrNew = false;
+    bool OnlyName = false;
+    int Seconds = 2;
+    bool Always = true;
+    int DaylightHours = 1;
+    bool IntTime = false;
+    bool ListDirs = true;
+    bool DriveReady = true;
+    bool DirReady = true;
+    // [Config]: file operations and the operation log
+    bool UseAPI = false;
+    QString LogFile;
+    bool LogAll = false;
+    bool LogTime = true;
+    bool LogStat = true;
+    bool ShowScr = false;
+    bool ShowPro = false;
+    bool DelRead = false;
+    bool CopyAttr = true;
+    bool ClearCD = false;
+    bool AutoScan = true;
+    int MinDele = 1;
+    bool WarnDirs = true;
+    // [Config]: result list
+    bool UseIcons = false;
+    bool ShowGrid = false;
+    bool AutoRefresh = false;
+    bool Owner = false;
+    QString DTFormat;
+    int SizeFormat = 0;
+    bool SizeEven = false;
+    QString SizeSep = ComparisonOptions::DefaultSizeSep();
+    QString ListOrder = QStringLiteral("><?-!=#");  // the symbol order in force
+    // [Config]: windows, dialogs and the rest
+    int DblClick = 5;
+    bool OpenView = false;
+    QString DiffProg;
+    bool ShowDiff = false;
+    bool FromCurr = true;
+    bool FromSour = true;
+    bool ExpView = false;
+    bool OneInst = false;
+    bool WarnChanged = true;
+    int MaxMRU = 4;
+    int MaxHis = 10;
+    int Update = 0;
+    double LastUpdate = 0;  // day count of the last update check
+    bool FirstTime = true;
+
+    // [Color]
+    std::array<int, 21> TextColor = DefaultTextColors();
+    std::array<int, 21> BackColor = DefaultBackColors();
+    QString Style;  // empty: the toolkit's default style
+    bool UseAVI = true;
+
+    // The number of recent-file slots made at start-up (MaxMRU then).
+    int MaxMRUSlots = 4;
+
+    // Colours as the file holds them: blue in the high byte, red in the low one.
+    static std::array<int, 21> DefaultTextColors();
+    static std::array<int, 21> DefaultBackColors();
+};
+
+// The options the comparison engine reads.
+ComparisonOptions ComparisonOptionsOf(const ProgramSettings& settings);
+
+}  // namespace velmora

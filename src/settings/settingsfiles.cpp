@@ -1,0 +1,162 @@
+#include "settings/settingsfiles.h"
+
+#include <QDir>
+
+#include "platform/fileio.h"
+#include "platform/namecodec.h"
+#include "settings/configkey.h"
+#include "settings/recentfiles.h"
+#include "settings/tini.h"
+
+namespace velmora {
+
+namespace {
+
+const QString kPosition = QStringLiteral("Position");
+const QString kOptions = QStringLiteral("Options");
+const QString kConfig = QStringLiteral("Config");
+
+using S = ProgramSettings;
+
+// The [Config] keys of a settings file, in the order a new file holds them.
+const ConfigKey kSettingsFileKeys[] = {
+    {"DifSizeNew", &S::DifSizeNew},
+    {"DifAttrNew", &S::DifAttrNew},
+    {"CopyAttr", &S::CopyAttr},
+    {"OnlyName", &S::OnlyName},
+    {"UseAPI", &S::UseAPI},
+    {"LogAll", &S::LogAll},
+    {"LogTime", &S::LogTime},
+    {"LogStat", &S::LogStat},
+    {"DelRead", &S::DelRead},
+    {"ShowScr", &S::ShowScr},
+    {"ShowPro", &S::ShowPro},
+    {"Always", &S::Always},
+    {"Daylight hours", &S::DaylightHours},
+    {"IntTime", &S::IntTime},
+    {"ClearCD", &S::ClearCD},
+    {"Seconds", &S::Seconds},
+    {"LogFile", &S::LogFile},
+    {"UseIcons", &S::UseIcons},
+    {"ShowGrid", &S::ShowGrid},
+    {"AutoScan", &S::AutoScan},
+    {"AutoRefresh", &S::AutoRefresh},
+};
+
+QString AbsolutePath(const QString& path) {
+    if (path.startsWith(u'/')) {
+        return path;
+    }
+    const QString current = QDir::currentPath();
+    return current.isEmpty() ? path : current + u'/' + path;
+}
+
+}  // namespace
+
+SettingsFileLoad LoadSettingsFile(SettingsFileContext& context, const QString& requested) {
+    ProgramSettings& s = context.settings;
+    MainWindowModel& model = context.model;
+    const QString path = AbsolutePath(requested);
+    if (!FileExists(EncodeName(path))) {
+        Message box;
+        box.caption = QStringLiteral("Velmora error");
+        box.text = QStringLiteral("Could not find\n") + path;
+        box.icon = MessageIcon::Warning;
+        box.buttons = ButtonOk;
+        context.interaction.ShowMessage(box);
+        return SettingsFileLoad::NotFound;
+    }
+    const TINI ini(path);
+    AddRecentFile(model, path, true);
+    if (s.SortList) {
+        s.Sort = ini.ReadNumber(kPosition, QStringLiteral("Sort"), s.Sort);
+        s.UpDown = ini.ReadNumber(kPosition, QStringLiteral("UpDown"), s.UpDown);
+    }
+    CompareJob& job = model.Job;
+    job.Source = ini.ReadText(kOptions, QStringLiteral("Source"), job.Source);
+    job.Target = ini.ReadText(kOptions, QStringLiteral("Target"), job.Target);
+    job.Filter = ini.ReadText(kOptions, QStringLiteral("Filter"), job.Filter);
+    job.IncSubDir = ini.ReadFlag(kOptions, QStringLiteral("IncSubDir"), job.IncSubDir);
+    job.IncSource = ini.ReadFlag(kOptions, QStringLiteral("IncSource"), job.IncSource);
+    job.IncTarget = ini.ReadFlag(kOptions, QStringLiteral("IncTarget"), job.IncTarget);
+    job.IncEqual = ini.ReadFlag(kOptions, QStringLiteral("IncEqual"), job.IncEqual);
+
+    // These four do not carry over from the program's settings when the file lacks them.
+    s.LogFile.clear();
+    s.UseIcons = false;
+    s.AutoRefresh = false;
+    s.AutoScan = true;
+    // Files of older versions say Daylight and Daylight2 instead of the number of hours.
+    const bool daylight = ini.ReadFlag(kConfig, QStringLiteral("Daylight"), s.DaylightHours == 1);
+    if (daylight) {
+        s.DaylightHours = 1;
+    }
+    if (ini.ReadFlag(kConfig, QStringLiteral("Daylight2"), false)) {
+        s.DaylightHours = 2;
+    }
+    for (const ConfigKey& key : kSettingsFileKeys) {
+        ReadConfigKey(ini, key, s);
+    }
+    if (model.WindowVisible) {
+        return SettingsFileLoad::ScanNow;
+    }
+    model.AutoRun = true;
+    return SettingsFileLoad::AutoRun;
+}
+
+void SaveSettingsFile(SettingsFileContext& context, const QString& path, bool addToRecent) {
+    const ProgramSettings& s = context.settings;
+    TINI ini(path);
+    if (addToRecent) {
+        AddRecentFile(context.model, path, true);
+    }
+    ini.WriteNumber(kPosition, QStringLiteral("Sort"), s.Sort);
+    ini.WriteNumber(kPosition, QStringLiteral("UpDown"), s.UpDown);
+    const CompareJob& job = context.model.Job;
+    ini.WriteText(kOptions, QStringLiteral("Source"), job.Source);
+    ini.WriteText(kOptions, QStringLiteral("Target"), job.Target);
+    ini.WriteText(kOptions, QStringLiteral("Filter"), job.Filter);
+    ini.WriteFlag(kOptions, QStringLiteral("IncSubDir"), job.IncSubDir);
+    ini.WriteFlag(kOptions, QStringLiteral("IncSource"), job.IncSource);
+    ini.WriteFlag(kOptions, QStringLiteral("IncTarget"), job.IncTarget);
+    ini.WriteFlag(kOptions, QStringLiteral("IncEqual"), job.IncEqual);
+    for (const ConfigKey& key : kSettingsFileKeys) {
+        WriteConfigKey(ini, key, s);
+    }
+}
+
+bool MayLeaveSettingsFile(SettingsFileContext& context) {
+    const MainWindowModel& model = context.model;
+    if (model.CurrentSettingsFile.isEmpty() || model.Quit || !context.settings.WarnChanged) {
+        return true;
+    }
+    const std::string current = EncodeName(model.CurrentSettingsFile);
+    const std::string fresh = MakeTemporaryFile("velmora-", ".vmp");
+    if (fresh.empty()) {
+        return true;
+    }
+    SaveSettingsFile(context, DecodeName(fresh), false);
+    if (FilesIdentical(fresh, current)) {
+        RemoveFile(fresh);
+        return true;
+    }
+    Message question;
+    question.caption = QStringLiteral("Velmora warning");
+    question.text =
+        FileNamePart(model.CurrentSettingsFile) + QStringLiteral("\nhas changed.\nSave changes?");
+    question.icon = MessageIcon::Question;
+    question.buttons = ButtonYes | ButtonNo | ButtonCancel;
+    const MessageButton answer = context.interaction.ShowMessage(question);
+    if (answer == ButtonYes) {
+        // The temporary folder may be another file system: the new bytes are written beside
+        // the settings file and renamed over it, so the old content goes only once they are in.
+        std::string bytes;
+        if (ReadWholeFile(fresh, bytes)) {
+            WriteFileAtomically(current, bytes);
+        }
+    }
+    RemoveFile(fresh);
+    return answer != ButtonCancel;
+}
+
+}  // namespace velmora

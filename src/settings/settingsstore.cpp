@@ -1,0 +1,268 @@
+#include "settings/settingsstore.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "engine/sorting.h"
+#include "settings/configkey.h"
+#include "settings/histories.h"
+
+namespace velmora {
+
+namespace {
+
+const QString kPosition = QStringLiteral("Position");
+const QString kOptions = QStringLiteral("Options");
+const QString kConfig = QStringLiteral("Config");
+const QString kColor = QStringLiteral("Color");
+const QString kPrevious = QStringLiteral("Previous");
+constexpr double kFirstOf1900 = 2.0;  // day count of 1900-01-01
+
+using S = ProgramSettings;
+
+// [Config] keys in the order they are saved (before the colours).
+const ConfigKey kConfigKeys[] = {
+    {"DifSizeNew", &S::DifSizeNew},
+    {"DifAttrNew", &S::DifAttrNew},
+    {"CopyAttr", &S::CopyAttr},
+    {"ShowDiff", &S::ShowDiff},
+    {"OnlyName", &S::OnlyName},
+    {"UseAPI", &S::UseAPI},
+    {"LogAll", &S::LogAll},
+    {"LogTime", &S::LogTime},
+    {"LogStat", &S::LogStat},
+    {"DelRead", &S::DelRead},
+    {"ShowScr", &S::ShowScr},
+    {"ShowPro", &S::ShowPro},
+    {"OpenView", &S::OpenView},
+    {"UseIcons", &S::UseIcons},
+    {"ShowGrid", &S::ShowGrid},
+    {"AutoScan", &S::AutoScan},
+    {"AutoRefresh", &S::AutoRefresh},
+    {"Owner", &S::Owner},
+    {"ListDirs", &S::ListDirs},
+    {"WarnDirs", &S::WarnDirs},
+    {"FromCurr", &S::FromCurr},
+    {"Drive ready", &S::DriveReady},
+    {"FromSour", &S::FromSour},
+    {"Dir exists", &S::DirReady},
+    {"ExpView", &S::ExpView},
+    {"OneInst", &S::OneInst},
+    {"WarnChanged", &S::WarnChanged},
+    {"Always", &S::Always},
+    {"Daylight hours", &S::DaylightHours},
+    {"IntTime", &S::IntTime},
+    {"ClearCD", &S::ClearCD},
+    {"First time", &S::FirstTime},
+    {"Seconds", &S::Seconds},
+    {"Update", &S::Update},
+    {"MaxHis", &S::MaxHis},
+    {"MinDele", &S::MinDele},
+    {"DblClick", &S::DblClick},
+    {"LogFile", &S::LogFile},
+    {"DiffProg", &S::DiffProg},
+    {"DTFormat", &S::DTFormat},
+    {"ListOrder", &S::ListOrder},
+};
+// Saved after the colours.
+const ConfigKey kListFormatKeys[] = {
+    {"SizeFormat", &S::SizeFormat}, {"SizeEven", &S::SizeEven}, {"SizeSep", &S::SizeSep}};
+
+const QString kFirstRunText = QStringLiteral(
+    "Since this is the first time this program runs,\nsome important options have been given "
+    "default values.\nPlease check them in the Options/Configure menu");
+
+QString Numbered(const char* name, int n) {
+    return QString::fromLatin1(name) + QString::number(n);
+}
+
+void LoadColumns(const TINI& ini, MainWindowModel& model) {
+    for (int n = 0; n < static_cast<int>(model.Columns.size()); ++n) {
+        ColumnLayout& column = model.Columns[n];
+        const int width = ini.ReadNumber(kPosition, Numbered("Column", n), -1);
+        if (width < 0) {
+            continue;
+        }
+        column.Width = width;
+        const QString caption = ini.ReadText(kPosition, Numbered("Caption", n), QString());
+        if (caption.isEmpty()) {
+            continue;
+        }
+        column.Caption = caption;
+        const int alignment = ini.ReadNumber(kPosition, Numbered("Alignment", n), -1);
+        if (alignment < 0) {
+            continue;
+        }
+        column.Alignment = alignment;
+        const int tag = ini.ReadNumber(kPosition, Numbered("Tag", n), -1);
+        if (tag >= 0) {
+            column.Tag = tag;
+        }
+    }
+}
+
+QLocale NumberLocale() {
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+}  // namespace
+
+double ParseLastUpdate(const QString& text) {
+    bool ok = false;
+    const double number = NumberLocale().toDouble(text, &ok);
+    if (ok) {
+        return number;
+    }
+    const QDateTime moment = QLocale::system().toDateTime(text, QLocale::ShortFormat);
+    if (moment.isValid()) {
+        const QDateTime origin(QDate(1899, 12, 30), QTime(0, 0));
+        return static_cast<double>(origin.msecsTo(moment)) / 86400000.0;
+    }
+    return kFirstOf1900;
+}
+
+QString FormatLastUpdate(double dayCount) {
+    return NumberLocale().toString(dayCount, 'g', 15);
+}
+
+void LoadProgramSettings(const TINI& ini, ProgramSettings& s, MainWindowModel& model,
+                         Interaction& interaction) {
+    // 1. Placement: only when one was saved.
+    model.Width = ini.ReadNumber(kPosition, QStringLiteral("Width"), 0);
+    if (model.Width != 0) {
+        model.Left = ini.ReadNumber(kPosition, QStringLiteral("Left"), model.Left);
+        model.Top = ini.ReadNumber(kPosition, QStringLiteral("Top"), model.Top);
+        model.Height = ini.ReadNumber(kPosition, QStringLiteral("Height"), model.Height);
+    }
+    LoadColumns(ini, model);
+    // 2. Sort order, kept only when asked to.
+    s.Sort = ini.ReadNumber(kPosition, QStringLiteral("Sort"), 1);
+    s.UpDown = ini.ReadNumber(kPosition, QStringLiteral("UpDown"), 1);
+    s.SortList = ini.ReadFlag(kPosition, QStringLiteral("SortList"), true);
+    if (!s.SortList) {
+        s.Sort = 1;
+        s.UpDown = 1;
+    }
+    // 3. The job.
+    CompareJob& job = model.Job;
+    job.Source = ini.ReadText(kOptions, QStringLiteral("Source"), QString());
+    job.Target = ini.ReadText(kOptions, QStringLiteral("Target"), QString());
+    job.Filter = ini.ReadText(kOptions, QStringLiteral("Filter"), QStringLiteral("*"));
+    job.IncSubDir = ini.ReadFlag(kOptions, QStringLiteral("IncSubDir"), true);
+    job.IncSource = ini.ReadFlag(kOptions, QStringLiteral("IncSource"), true);
+    job.IncTarget = ini.ReadFlag(kOptions, QStringLiteral("IncTarget"), true);
+    job.IncEqual = ini.ReadFlag(kOptions, QStringLiteral("IncEqual"), false);
+    // 4. Histories.
+    LoadHistory(ini, model.SourceHistory, QStringLiteral("Source"));
+    LoadHistory(ini, model.FilterHistory, QStringLiteral("Filter"));
+    LoadHistory(ini, model.TargetHistory, QStringLiteral("Target"));
+    // 5. Recent files: as many slots as MaxMRU says now.
+    s.MaxMRU = std::max(1, ini.ReadNumber(kConfig, QStringLiteral("MaxMRU"), 4));
+    s.MaxMRUSlots = s.MaxMRU;
+    model.RecentFiles.clear();
+    for (int n = 0; n < s.MaxMRUSlots; ++n) {
+        model.RecentFiles.append(ini.ReadText(kPrevious, QString::number(n), QString()));
+    }
+    // 6. The other [Config] keys; Daylight and Daylight2 decide the default of the hours.
+    int daylightDefault = 0;
+    if (ini.ReadFlag(kConfig, QStringLiteral("Daylight"), true)) {
+        daylightDefault = 1;
+    }
+    if (ini.ReadFlag(kConfig, QStringLiteral("Daylight2"), false)) {
+        daylightDefault = 2;
+    }
+    s.DaylightHours = daylightDefault;
+    for (const ConfigKey& key : kConfigKeys) {
+        ReadConfigKey(ini, key, s);
+    }
+    for (const ConfigKey& key : kListFormatKeys) {
+        ReadConfigKey(ini, key, s);
+    }
+    s.MaxHis = std::max(1, s.MaxHis);
+    // 7. and 8.
+    s.LastUpdate =
+        ParseLastUpdate(ini.ReadText(kConfig, QStringLiteral("Last update"), QStringLiteral("0")));
+    s.ListOrder = SetSymbolOrder(s.ListOrder);
+    // 9. Colours, each keeping its default when unreadable.
+    for (int n = 0; n < 21; ++n) {
+        s.TextColor[n] = ini.ReadNumber(kColor, Numbered("Text", n), s.TextColor[n]);
+        s.BackColor[n] = ini.ReadNumber(kColor, Numbered("Back", n), s.BackColor[n]);
+    }
+    s.Style = ini.ReadText(kColor, QStringLiteral("Style"), s.Style);
+    s.UseAVI = ini.ReadFlag(kColor, QStringLiteral("UseAVI"), s.UseAVI);
+    // 11. The first-run message, until settings have been saved once.
+    if (s.FirstTime) {
+        Message message;
+        message.caption = QStringLiteral("Velmora");
+        message.text = kFirstRunText;
+        message.icon = MessageIcon::Error;
+        message.buttons = ButtonOk;
+        interaction.ShowMessage(message);
+    }
+}
+
+void SaveProgramSettings(TINI& ini, const ProgramSettings& s, const MainWindowModel& model) {
+    // 1. and 2. Placement and columns, or nothing but SortList when they are to be forgotten.
+    if (model.ForgetPosition) {
+        ini.RemoveSection(kPosition);
+    } else {
+        ini.WriteNumber(kPosition, QStringLiteral("Left"), model.Left);
+        ini.WriteNumber(kPosition, QStringLiteral("Top"), model.Top);
+        ini.WriteNumber(kPosition, QStringLiteral("Width"), model.Width);
+        ini.WriteNumber(kPosition, QStringLiteral("Height"), model.Height);
+        ini.WriteNumber(kPosition, QStringLiteral("Sort"), s.Sort);
+        ini.WriteNumber(kPosition, QStringLiteral("UpDown"), s.UpDown);
+        for (int n = 0; n < static_cast<int>(model.Columns.size()); ++n) {
+            const ColumnLayout& column = model.Columns[n];
+            ini.WriteNumber(kPosition, Numbered("Column", n), column.Width);
+            ini.WriteText(kPosition, Numbered("Caption", n), column.Caption);
+            ini.WriteNumber(kPosition, Numbered("Alignment", n), column.Alignment);
+            ini.WriteNumber(kPosition, Numbered("Tag", n), column.Tag);
+        }
+    }
+    ini.WriteFlag(kPosition, QStringLiteral("SortList"), s.SortList);
+    // 3. The job.
+    const CompareJob& job = model.Job;
+    ini.WriteText(kOptions, QStringLiteral("Source"), job.Source);
+    ini.WriteText(kOptions, QStringLiteral("Target"), job.Target);
+    ini.WriteText(kOptions, QStringLiteral("Filter"), job.Filter);
+    ini.WriteFlag(kOptions, QStringLiteral("IncSubDir"), job.IncSubDir);
+    ini.WriteFlag(kOptions, QStringLiteral("IncSource"), job.IncSource);
+    ini.WriteFlag(kOptions, QStringLiteral("IncTarget"), job.IncTarget);
+    ini.WriteFlag(kOptions, QStringLiteral("IncEqual"), job.IncEqual);
+    // 4. Histories and recent files, MaxMRU between removing and rewriting [Previous].
+    SaveHistory(ini, model.SourceHistory, QStringLiteral("Source"));
+    SaveHistory(ini, model.FilterHistory, QStringLiteral("Filter"));
+    SaveHistory(ini, model.TargetHistory, QStringLiteral("Target"));
+    ini.RemoveSection(kPrevious);
+    ini.WriteNumber(kConfig, QStringLiteral("MaxMRU"), s.MaxMRU);
+    for (int n = 0; n < model.RecentFiles.size() && n < s.MaxMRU; ++n) {
+        if (model.RecentFiles[n].isEmpty()) {
+            break;
+        }
+        ini.WriteText(kPrevious, QString::number(n), model.RecentFiles[n]);
+    }
+    // 5. [Config]; "First time" is always written as 0.
+    ProgramSettings saved = s;
+    saved.FirstTime = false;
+    for (const ConfigKey& key : kConfigKeys) {
+        WriteConfigKey(ini, key, saved);
+    }
+    ini.WriteText(kConfig, QStringLiteral("Last update"), FormatLastUpdate(s.LastUpdate));
+    // 6. to 8.
+    for (int n = 0; n < 21; ++n) {
+        ini.WriteNumber(kColor, Numbered("Text", n), s.TextColor[n]);
+    }
+    for (int n = 0; n < 21; ++n) {
+        ini.WriteNumber(kColor, Numbered("Back", n), s.BackColor[n]);
+    }
+    for (const ConfigKey& key : kListFormatKeys) {
+        WriteConfigKey(ini, key, s);
+    }
+    ini.WriteText(kColor, QStringLiteral("Style"), s.Style);
+    ini.WriteFlag(kColor, QStringLiteral("UseAVI"), s.UseAVI);
+}
+
+}  // namespace velmora

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace velmora {
+
+// The program's INI-file store: sections of key=value lines, at most 32 sections, names
+// compared exactly (case matters), nothing trimmed, duplicates kept, no comments. A TINI reads
+// its file once when made and, when something was changed, rewrites the whole file (UTF-8 with
+// a byte-order mark, CR LF) when it goes. Short-lived: make one for each task. Not thread-safe.
+class TINI {
+public:
+    static constexpr int kMaxSections = 32;
+
+    // The program's own INI file: ProgramIniPath().
+    TINI();
+    // The named file, exactly as given.
+    explicit TINI(const QString& fileName);
+    ~TINI();
+    TINI(const TINI&) = delete;
+    TINI& operator=(const TINI&) = delete;
+
+    QString ReadText(const QString& section, const QString& key, const QString& defaultValue) const;
+    int ReadNumber(const QString& section, const QString& key, int defaultValue) const;
+    bool ReadFlag(const QString& section, const QString& key, bool defaultValue) const;
+
+    // False, storing nothing, when the section is new and 32 sections are in use.
+    bool WriteText(const QString& section, const QString& key, const QString& value);
+    bool WriteNumber(const QString& section, const QString& key, int value);
+    bool WriteFlag(const QString& section, const QString& key, bool value);
+    // Removes the first section of that name; false when there is none.
+    bool RemoveSection(const QString& section);
+
+    const QString& FileName() const { return m_fileName; }
+    bool Modified() const { return m_modified; }
+
+private:
+    struct Section {
+        QString Name;
+        QStringList Keys;
+        QStringList Values;
+    };
+    void Read();
+    void Write() const;
+    // The first section of that name (exact match), -1 when there is none.
+    int IndexOf(const QString& section) const;
+
+    QString m_fileName;
+    int m_sectionCount = 0;
+    std::array<Section, kMaxSections> m_sections;
+    bool m_modified = false;
+};
+
+// Where the program's INI file lives: "velmo.ini" in `programFolder` when it exists there (a
+// portable installation), else $XDG_CONFIG_HOME/Tessaline/velmo.ini (default ~/.config), whose
+// Tessaline folder is created when missing. Without HOME or XDG_CONFIG_HOME the file beside the
+// program is used.
+QString ProgramIniPath(const QString& programFolder);
+// The folder of the running program.
+QString ProgramFolder();
+
+}  // namespace velmora

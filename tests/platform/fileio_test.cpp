@@ -1,0 +1,90 @@
+#include "platform/fileio.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "temptree.h"
+
+namespace velmora {
+namespace {
+
+std::string Read(const std::string& path) {
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+    return bytes;
+}
+
+int EntriesIn(const std::string& folder) {
+    int count = 0;
+    DIR* dir = ::opendir(folder.c_str());
+    while (const dirent* entry = ::readdir(dir)) {
+        count += entry->d_name[0] == '.' ? 0 : 1;
+    }
+    ::closedir(dir);
+    return count;
+}
+
+TEST(FileIo, AtomicWriteReplacesTheFileKeepsItsModeAndLeavesNothingBehind) {
+    test::TempTree tree;
+    tree.File("settings.ini", "old").Chmod("settings.ini", 0640);
+    const std::string path = tree.Path("settings.ini");
+    EXPECT_TRUE(WriteFileAtomically(path, "new contents"));
+    EXPECT_EQ(Read(path), "new contents");
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(EntriesIn(tree.Root()), 1);
+    EXPECT_TRUE(WriteFileAtomically(tree.Path("fresh.ini"), ""));
+    EXPECT_TRUE(FileExists(tree.Path("fresh.ini")));
+    EXPECT_FALSE(WriteFileAtomically(tree.Path("missing/x.ini"), "x"));
+}
+
+TEST(FileIo, AtomicWriteThroughALinkReplacesItsTarget) {
+    test::TempTree tree;
+    tree.File("real.ini", "old").Symlink("link.ini", "real.ini");
+    EXPECT_TRUE(WriteFileAtomically(tree.Path("link.ini"), "new"));
+    struct stat st;
+    ASSERT_EQ(::lstat(tree.Path("link.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Read(tree.Path("real.ini")), "new");
+}
+
+TEST(FileIo, FilesIdenticalComparesEveryByte) {
+    test::TempTree tree;
+    std::string big(3 * 1024 * 1024 + 7, 'x');
+    tree.File("a", big).File("b", big);
+    big[big.size() - 2] = 'y';
+    tree.File("c", big).File("short", "xx");
+    EXPECT_TRUE(FilesIdentical(tree.Path("a"), tree.Path("b")));
+    EXPECT_FALSE(FilesIdentical(tree.Path("a"), tree.Path("c")));
+    EXPECT_FALSE(FilesIdentical(tree.Path("a"), tree.Path("short")));
+    EXPECT_FALSE(FilesIdentical(tree.Path("a"), tree.Path("missing")));
+}
+
+TEST(FileIo, TemporaryFilesAreUniqueAndInTheTemporaryFolder) {
+    test::TempTree tree;
+    setenv("TMPDIR", tree.Root().c_str(), 1);
+    const std::string first = MakeTemporaryFile("velmora-", ".vmp");
+    const std::string second = MakeTemporaryFile("velmora-", ".vmp");
+    unsetenv("TMPDIR");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.rfind(tree.Root() + "/velmora-", 0), 0u);
+    EXPECT_EQ(first.substr(first.size() - 4), ".vmp");
+    EXPECT_TRUE(RemoveFile(first));
+    EXPECT_TRUE(RemoveFile(second));
+}
+
+TEST(FileIoAsUnprivileged, FailedWriteKeepsTheOldFileWhole) {
+    ASSERT_NE(geteuid(), 0u) << "run this test as an unprivileged user";
+    test::TempTree tree;
+    tree.File("locked/settings.ini", "precious").Chmod("locked", 0555);
+    EXPECT_FALSE(WriteFileAtomically(tree.Path("locked/settings.ini"), "replacement"));
+    EXPECT_EQ(Read(tree.Path("locked/settings.ini")), "precious");
+    EXPECT_EQ(EntriesIn(tree.Path("locked")), 1);
+}
+
+}  // namespace
+}  // namespace velmora
