@@ -23,6 +23,7 @@ struct ProgramSettings {
     int Seconds = 2;
     bool Always = true;
     int DaylightHours = 1;
+    bool Daylight = true;  // read only, by older versions' files: one hour is forgiven
     bool IntTime = false;
     bool ListDirs = true;
     bool DriveReady = true;

@@ -87,8 +87,7 @@ SettingsFileLoad LoadSettingsFile(SettingsFileContext& context, const QString& r
     s.AutoRefresh = false;
     s.AutoScan = true;
     // Files of older versions say Daylight and Daylight2 instead of the number of hours.
-    const bool daylight = ini.ReadFlag(kConfig, QStringLiteral("Daylight"), s.DaylightHours == 1);
-    if (daylight) {
+    if (ini.ReadFlag(kConfig, QStringLiteral("Daylight"), s.Daylight)) {
         s.DaylightHours = 1;
     }
     if (ini.ReadFlag(kConfig, QStringLiteral("Daylight2"), false)) {

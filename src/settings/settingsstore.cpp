@@ -167,7 +167,8 @@ void LoadProgramSettings(const TINI& ini, ProgramSettings& s, MainWindowModel& m
     }
     // 6. The other [Config] keys; Daylight and Daylight2 decide the default of the hours.
     int daylightDefault = 0;
-    if (ini.ReadFlag(kConfig, QStringLiteral("Daylight"), true)) {
+    s.Daylight = ini.ReadFlag(kConfig, QStringLiteral("Daylight"), true);
+    if (s.Daylight) {
         daylightDefault = 1;
     }
     if (ini.ReadFlag(kConfig, QStringLiteral("Daylight2"), false)) {

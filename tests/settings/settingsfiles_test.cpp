@@ -81,6 +81,9 @@ TEST(SettingsFiles, OlderFilesSayDaylightInsteadOfHours) {
     p.tree.File("none.vmp", "[Config]\nDaylight=0\n");
     LoadSettingsFile(p.context, Q(p.tree.Path("none.vmp")));
     EXPECT_EQ(p.settings.DaylightHours, 2);  // Daylight off keeps the current value
+    p.tree.File("empty.vmp", "[Options]\nSource=/s\n");
+    LoadSettingsFile(p.context, Q(p.tree.Path("empty.vmp")));
+    EXPECT_EQ(p.settings.DaylightHours, 1);  // the program's Daylight flag (on) decides
 }
 
 TEST(SettingsFiles, AMissingFileIsReportedWithItsAbsolutePath) {
