@@ -43,6 +43,12 @@ public:
     void CloseScanDialog() override { closed = Clock::now(); }
     void AcceptDrops(bool) override {}
     void StatusChanged(const velmora::StatusTexts&) override {}
+    void ShowProgressWindow(const velmora::ProgressDialogState&,
+                            velmora::OperationProgress&) override {}
+    void CloseProgressWindow() override {}
+    velmora::DifferenceChoice AskDifference(const velmora::DifferenceReport&) override {
+        return velmora::DifferenceChoice::Cancel;
+    }
 
     std::map<QString, Clock::time_point> stages;
     Clock::time_point closed;

@@ -21,13 +21,6 @@ QChar SeparatorOf(const QString& localePattern, QChar fallback) {
     return fallback;
 }
 
-// The locale's long time without a time-zone field, which a file time does not carry.
-QString LongTimePattern(const QLocale& locale) {
-    QString pattern = locale.timeFormat(QLocale::LongFormat);
-    pattern.remove(u't');
-    return pattern.trimmed();
-}
-
 bool MatchesAt(const QString& pattern, qsizetype i, QStringView word) {
     return pattern.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0;
 }
@@ -56,6 +49,12 @@ QString AmPmText(QStringView specifier, bool pm) {
 }
 
 }  // namespace
+
+QString LongTimePattern(const QLocale& locale) {
+    QString pattern = locale.timeFormat(QLocale::LongFormat);
+    pattern.remove(u't');
+    return pattern.trimmed();
+}
 
 QString FormatDateTime(const QString& pattern, const LocalDateTime& t, const QLocale& locale) {
     const bool twelveHour = HasTwelveHourSpecifier(pattern);

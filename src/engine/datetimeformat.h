@@ -12,6 +12,9 @@ namespace velmora {
 // separators. An "m" right after an "h" means minutes. Letters are case-insensitive.
 QString FormatDateTime(const QString& pattern, const LocalDateTime& time, const QLocale& locale);
 
+// The locale's long time pattern without a time-zone field, which file times do not carry.
+QString LongTimePattern(const QLocale& locale);
+
 // The locale's short date, a blank and its long time; the time is left out at exactly midnight.
 QString DefaultDateTimeText(const LocalDateTime& time, const QLocale& locale);
 

@@ -75,6 +75,81 @@ private:
     QString m_curFile;
 };
 
+// The progress windows of file operations: the copy/delete window and the content-comparison
+// window.
+enum class ProgressWindow { CopyDelete, Compare };
+enum class ProgressAnimation { None, CopyFiles, RecycleFile, DeleteFile, FindFile };
+
+// What a progress window shows besides its live values.
+struct ProgressDialogState {
+    ProgressWindow window = ProgressWindow::CopyDelete;
+    QString caption;
+    bool visible = true;        // false: created but not shown (hidden runs, updates in dialogs)
+    bool gaugeVisible = false;  // the per-file percentage gauge
+    bool toVisible = false;     // the "To:" label and its path
+    ProgressAnimation animation = ProgressAnimation::None;
+    bool operator==(const ProgressDialogState&) const = default;
+};
+
+// A progress window's live values and its two buttons. Written by the command on its thread,
+// read by the view on a timer; the view's Pause and Cancel buttons call TogglePause() and
+// Cancel(). Every member may be used from any thread.
+class OperationProgress {
+public:
+    void SetFile(const QString& text) { Set(m_file, text); }
+    void SetFrom(const QString& text) { Set(m_from, text); }
+    void SetTo(const QString& text) { Set(m_to, text); }
+    QString File() const { return Get(m_file); }
+    QString From() const { return Get(m_from); }
+    QString To() const { return Get(m_to); }
+
+    // The Cancel button: ends the pause and raises the flag the running command watches.
+    void Cancel() {
+        Paused = false;
+        if (std::atomic<bool>* target = m_cancelTarget.load()) {
+            target->store(true);
+        }
+    }
+    void TogglePause() { Paused = !Paused.load(); }
+    // The flag Cancel raises: OperationCancelled for copies and deletions, the scan's
+    // CancelRequested for content comparisons.
+    void SetCancelTarget(std::atomic<bool>* target) { m_cancelTarget = target; }
+
+    std::atomic<bool> Paused{false};
+    std::atomic<int64_t> BarMax{0};
+    std::atomic<int64_t> BarPosition{0};
+    std::atomic<int> Percent{0};
+
+private:
+    void Set(QString& field, const QString& text) {
+        const std::lock_guard lock(m_mutex);
+        field = text;
+    }
+    QString Get(const QString& field) const {
+        const std::lock_guard lock(m_mutex);
+        return field;
+    }
+    mutable std::mutex m_mutex;
+    QString m_file;
+    QString m_from;
+    QString m_to;
+    std::atomic<std::atomic<bool>*> m_cancelTarget{nullptr};
+};
+
+// One difference found by the content comparison, as the difference dialog shows it.
+struct DifferenceReport {
+    QString text;  // the dialog's caption: "Different sizes", "Files different at offset ..."
+    QString source;
+    QString target;
+    QString sourceInfo;
+    QString targetInfo;
+    bool updateAllowed = false;   // "&Update" and "Update &all" enabled
+    bool detailsAllowed = false;  // "&Details..." shown (the view also needs a DiffProg)
+    bool ignoreAllowed = false;   // "&Ignore all" enabled
+};
+
+enum class DifferenceChoice { Continue, Cancel, IgnoreAll, Update, UpdateAll };
+
 // The status line's texts that operations publish: the main window's and the list's hints
 // (a "|" and the long text) and the selection panel.
 struct StatusTexts {
@@ -106,6 +181,13 @@ public:
 
     // New status-line texts.
     virtual void StatusChanged(const StatusTexts& status) = 0;
+
+    // A progress window opens or changes; `progress` stays valid until CloseProgressWindow().
+    virtual void ShowProgressWindow(const ProgressDialogState& state,
+                                    OperationProgress& progress) = 0;
+    virtual void CloseProgressWindow() = 0;
+    // The difference dialog, modal; "&Details..." and "&Help" are handled by the view itself.
+    virtual DifferenceChoice AskDifference(const DifferenceReport& report) = 0;
 };
 
 }  // namespace velmora

@@ -193,6 +193,8 @@ void ScanDriver::CompareClick(CompareJob& job) {
     Results.TargetMap = std::move(targetMap);
     Results.LastSourceList = parsed.SourceList;
     Results.LastTargetList = parsed.TargetList;
+    Results.ExcludedSourceList = parsed.ExcludedSourceList;
+    Results.ExcludedTargetList = parsed.ExcludedTargetList;
     Results.PairCount = static_cast<int>(pairs);
     Results.EffectiveTolerance = tolerance;
     Results.SourceOnCdRom = sourceOnCdRom;

@@ -16,6 +16,9 @@ namespace velmora {
 struct ScanResults {
     QStringList LastSourceList;
     QStringList LastTargetList;
+    // The excluded folders of the last completed scan, as its job texts held them.
+    QStringList ExcludedSourceList;
+    QStringList ExcludedTargetList;
     int PairCount = 0;  // 0 until a scan has completed
     Tolerance EffectiveTolerance;
     bool SourceOnCdRom = false;

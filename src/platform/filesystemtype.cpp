@@ -52,9 +52,13 @@ std::string NearestExistingAncestor(std::string path) {
     return ".";
 }
 
-}  // namespace
+struct Mount {
+    std::string point;
+    std::string type;
+};
 
-std::string FileSystemType(const std::string& path) {
+// The mount that holds the path (or its nearest existing ancestor); empty when unknown.
+Mount FindMount(const std::string& path) {
     if (path.empty()) {
         return {};
     }
@@ -67,8 +71,7 @@ std::string FileSystemType(const std::string& path) {
     const std::string real(resolved.get());
     std::ifstream mountinfo("/proc/self/mountinfo");
     std::string line;
-    std::string bestType;
-    size_t bestLength = 0;
+    Mount best;
     bool found = false;
     while (std::getline(mountinfo, line)) {
         // id parent major:minor root mount-point options [optional fields] - type source ...
@@ -85,13 +88,23 @@ std::string FileSystemType(const std::string& path) {
         }
         mountPoint = UnescapeMountField(mountPoint);
         // Later lines are mounted over earlier ones at the same place, so ">=" lets them win.
-        if (IsUnderMountPoint(real, mountPoint) && (!found || mountPoint.size() >= bestLength)) {
-            bestLength = mountPoint.size();
-            bestType = type;
+        if (IsUnderMountPoint(real, mountPoint) &&
+            (!found || mountPoint.size() >= best.point.size())) {
+            best = {mountPoint, type};
             found = true;
         }
     }
-    return bestType;
+    return best;
+}
+
+}  // namespace
+
+std::string FileSystemType(const std::string& path) {
+    return FindMount(path).type;
+}
+
+std::string MountPointOf(const std::string& path) {
+    return FindMount(path).point;
 }
 
 }  // namespace velmora

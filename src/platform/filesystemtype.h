@@ -9,4 +9,8 @@ namespace velmora {
 // Reads /proc/self/mountinfo; thread-safe.
 std::string FileSystemType(const std::string& path);
 
+// The mount point of the file system that holds `path` (or its nearest existing ancestor);
+// empty when it cannot be found out.
+std::string MountPointOf(const std::string& path);
+
 }  // namespace velmora

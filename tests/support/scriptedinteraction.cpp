@@ -56,4 +56,33 @@ void ScriptedInteraction::StatusChanged(const StatusTexts& status) {
     statuses.push_back(status);
 }
 
+void ScriptedInteraction::ShowProgressWindow(const ProgressDialogState& state,
+                                             OperationProgress& progress) {
+    std::function<void(const ProgressDialogState&, OperationProgress&)> hook;
+    {
+        const std::lock_guard lock(m_mutex);
+        progressStates.push_back(state);
+        hook = onProgress;
+    }
+    if (hook) {
+        hook(state, progress);
+    }
+}
+
+void ScriptedInteraction::CloseProgressWindow() {
+    const std::lock_guard lock(m_mutex);
+    ++progressClosed;
+}
+
+DifferenceChoice ScriptedInteraction::AskDifference(const DifferenceReport& report) {
+    const std::lock_guard lock(m_mutex);
+    differences.push_back(report);
+    if (differenceAnswers.empty()) {
+        return DifferenceChoice::Continue;
+    }
+    const DifferenceChoice answer = differenceAnswers.front();
+    differenceAnswers.pop_front();
+    return answer;
+}
+
 }  // namespace velmora::test

@@ -20,17 +20,26 @@ public:
     void CloseScanDialog() override;
     void AcceptDrops(bool accept) override;
     void StatusChanged(const StatusTexts& status) override;
+    void ShowProgressWindow(const ProgressDialogState& state, OperationProgress& progress) override;
+    void CloseProgressWindow() override;
+    DifferenceChoice AskDifference(const DifferenceReport& report) override;
 
     std::deque<MessageButton> answers;
     std::deque<ExcludedNotFoundAnswer> excludedAnswers;
+    std::deque<DifferenceChoice> differenceAnswers;  // Continue when empty
     // Runs on every scan dialog change (with the dialog's state), e.g. to press Cancel.
     std::function<void(const ScanDialogState&)> onDialog;
+    // Runs on every progress window change, e.g. to press Pause or Cancel.
+    std::function<void(const ProgressDialogState&, OperationProgress&)> onProgress;
 
     std::vector<Message> messages;
     std::vector<QString> excludedMessages;
     std::vector<ScanDialogState> dialogStates;
     std::vector<StatusTexts> statuses;
     int dialogsClosed = 0;
+    std::vector<ProgressDialogState> progressStates;
+    int progressClosed = 0;
+    std::vector<DifferenceReport> differences;
     bool dropsAccepted = true;
 
 private:

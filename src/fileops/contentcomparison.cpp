@@ -1,0 +1,340 @@
+#include "fileops/contentcomparison.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/cellformat.h"
+#include "engine/rowpaths.h"
+#include "platform/attributes.h"
+#include "platform/daycount.h"
+#include "platform/fileitems.h"
+#include "platform/namecodec.h"
+#include "settings/programsettings.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kLowBitNames[] = {"Read-only", "Hidden",      "System",        "Volume",
+                                        "Directory", "Archive",     "Device",        "Normal",
+                                        "Temporary", "Sparse",      "Reparse-point", "Compressed",
+                                        "Offline",   "Not indexed", "Encrypted"};
+constexpr const char* kModeBitNames[] = {"Others-execute", "Others-write", "Others-read",
+                                         "Group-execute",  "Group-write",  "Group-read",
+                                         "Owner-execute",  "Owner-write",  "Owner-read",
+                                         "Sticky",         "Set-group-ID", "Set-user-ID"};
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+int OpenForReading(const QString& path) {
+    return ::open(EncodeName(path).c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+// Up to `size` bytes, fewer only at the end of the file (or on an error: -1).
+ssize_t ReadBlock(int fd, char* buffer, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, buffer + done, size - done);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+QString SystemText(int error) {
+    return QString::fromLocal8Bit(ErrorText(error).c_str());
+}
+
+}  // namespace
+
+QString AttributeNames(uint32_t bits) {
+    QString names;
+    for (int bit = 0; bit < 32; ++bit) {
+        if ((bits & (1u << bit)) == 0) {
+            continue;
+        }
+        if (bit < 15) {
+            names += QLatin1String(kLowBitNames[bit]);
+        } else if (bit >= 16 && bit <= 27) {
+            names += QLatin1String(kModeBitNames[bit - 16]);
+        } else {
+            names += QStringLiteral("Bit#%1").arg(bit);
+        }
+        names += u' ';
+    }
+    return names;
+}
+
+ContentComparison::ContentComparison(FileOperationContext& context, FilePrimitives& primitives)
+    : m_context(context), m_primitives(primitives) {}
+
+void ContentComparison::CompareSelClick() {
+    if (!m_context.Driver.Scanning) {
+        RunCompare(false);
+    }
+}
+
+void ContentComparison::CompareAllClick() {
+    if (!m_context.Driver.Scanning) {
+        RunCompare(true);
+    }
+}
+
+void ContentComparison::RunCompare(bool allRows) {
+    ScanDriver& driver = m_context.Driver;
+    if (driver.Results.PairCount == 0) {
+        driver.CompareClick(m_context.Job);
+        if (driver.Results.PairCount == 0) {
+            return;
+        }
+    }
+    m_checkTime = m_checkSize = m_checkAttributes = m_checkContents = true;
+    m_reportMissingSource = m_reportMissingTarget = true;
+    m_updateAllMode = false;
+    driver.CancelRequested = false;
+
+    OperationProgress& progress = m_context.Progress;
+    progress.SetCancelTarget(&driver.CancelRequested);
+    progress.BarMax = 10;
+    progress.BarPosition = 0;
+    ProgressDialogState state;
+    state.window = ProgressWindow::Compare;
+    state.caption = QStringLiteral("Comparing files");
+    state.visible = !m_context.Hidden;
+    state.animation = ProgressAnimation::FindFile;
+    m_context.User.AcceptDrops(false);
+    m_context.User.ShowProgressWindow(state, progress);
+
+    const ScanResults& results = driver.Results;
+    for (const TMyListItem& row : results.RowList) {
+        if (driver.CancelRequested) {
+            break;
+        }
+        if (!allRows && !row.Selected) {
+            continue;
+        }
+        const QString source = RowFullPath(results, row, Side::Source);
+        const QString target = RowFullPath(results, row, Side::Target);
+        progress.SetFrom(source);
+        progress.SetTo(target);
+        if (!ComparePair(source, target)) {
+            break;
+        }
+    }
+    m_context.User.CloseProgressWindow();
+    m_context.User.AcceptDrops(true);
+}
+
+bool ContentComparison::Report(const QString& source, const QString& target, const QString& text,
+                               const QString& sourceInfo, const QString& targetInfo, bool* kindFlag,
+                               bool updateAllowed, bool detailsAllowed) {
+    if (m_updateAllMode) {
+        UpdateTarget(source, target, text);
+        return true;
+    }
+    DifferenceReport report;
+    report.text = text;
+    report.source = source;
+    report.target = target;
+    report.sourceInfo = sourceInfo;
+    report.targetInfo = targetInfo;
+    report.updateAllowed = updateAllowed;
+    report.detailsAllowed = detailsAllowed && !m_context.Settings.DiffProg.isEmpty();
+    report.ignoreAllowed = kindFlag != nullptr;
+    switch (m_context.User.AskDifference(report)) {
+        case DifferenceChoice::Continue:
+            break;
+        case DifferenceChoice::Cancel:
+            m_context.Driver.CancelRequested = true;
+            break;
+        case DifferenceChoice::IgnoreAll:
+            if (kindFlag != nullptr) {
+                *kindFlag = false;
+            }
+            break;
+        case DifferenceChoice::UpdateAll:
+            m_updateAllMode = true;
+            [[fallthrough]];
+        case DifferenceChoice::Update:
+            if (updateAllowed) {
+                UpdateTarget(source, target, text);
+            }
+            break;
+    }
+    return true;
+}
+
+void ContentComparison::UpdateTarget(const QString& source, const QString& target,
+                                     const QString& text) {
+    if (text == u"Different attributes") {
+        const ItemStatus status = StatItem(EncodeName(source));
+        if (status.kind != ItemKind::Missing) {
+            SetPermissionBits(EncodeName(target), status.mode);
+        }
+        return;
+    }
+    m_primitives.CopyItem(source, ParentDir(target));
+}
+
+bool ContentComparison::ComparePair(const QString& source, const QString& target) {
+    std::atomic<bool>& cancel = m_context.Driver.CancelRequested;
+    const ItemStatus s = StatItem(EncodeName(source));
+    if (s.kind == ItemKind::Missing) {
+        return !m_reportMissingSource ||
+               Report(source, target, QStringLiteral("Source does not exits"), {}, {},
+                      &m_reportMissingSource, false, false);
+    }
+    const ItemStatus t = StatItem(EncodeName(target));
+    if (t.kind == ItemKind::Missing) {
+        return !m_reportMissingTarget ||
+               Report(source, target, QStringLiteral("Target does not exits"), {}, {},
+                      &m_reportMissingTarget, false, false);
+    }
+    const auto differentAttributes = [&](uint32_t a, uint32_t b) {
+        return Report(source, target, QStringLiteral("Different attributes"),
+                      AttributeNames(a & ~b), AttributeNames(b & ~a), &m_checkAttributes, true,
+                      false);
+    };
+    if (s.kind == ItemKind::Directory || t.kind == ItemKind::Directory) {
+        if (!m_checkAttributes || s.attributes == t.attributes) {
+            return true;
+        }
+        return differentAttributes(s.attributes, t.attributes);
+    }
+    {
+        // The files must open before anything else about them is judged.
+        const Descriptor from(OpenForReading(source));
+        if (from.Get() < 0) {
+            return Report(source, target, QStringLiteral("Could not open source"),
+                          SystemText(errno), {}, nullptr, false, false);
+        }
+        const Descriptor to(OpenForReading(target));
+        if (to.Get() < 0) {
+            return Report(source, target, QStringLiteral("Could not open target"), {},
+                          SystemText(errno), nullptr, true, false);
+        }
+    }
+    const int64_t offset = CurrentUtcOffsetSeconds();
+    const double sourceTime = DayCountFromUnixNs(s.mtimeNs, offset);
+    const double targetTime = DayCountFromUnixNs(t.mtimeNs, offset);
+    if (m_checkTime && sourceTime != targetTime) {
+        const ComparisonOptions options = ComparisonOptionsOf(m_context.Settings);
+        const TimeRules rules(m_context.Results().EffectiveTolerance, options);
+        Report(source, target, QStringLiteral("Different time stamps"),
+               FormatTime(sourceTime, offset, options), FormatTime(targetTime, offset, options),
+               &m_checkTime, !rules.IsOlder(sourceTime, targetTime), false);
+        if (cancel) {
+            return false;
+        }
+    }
+    if (m_checkSize && s.size != t.size) {
+        Report(source, target, QStringLiteral("Different sizes"),
+               QStringLiteral("%1 bytes").arg(s.size), QStringLiteral("%1 bytes").arg(t.size),
+               &m_checkSize, true, false);
+        if (cancel) {
+            return false;
+        }
+    }
+    if (m_checkAttributes) {
+        const ItemStatus sAgain = StatItem(EncodeName(source));
+        const ItemStatus tAgain = StatItem(EncodeName(target));
+        if (sAgain.attributes != tAgain.attributes) {
+            differentAttributes(sAgain.attributes, tAgain.attributes);
+            if (cancel) {
+                return false;
+            }
+        }
+    }
+    if (!m_checkContents) {
+        return true;
+    }
+    return CompareBlocks(source, target, s.size);
+}
+
+bool ContentComparison::CompareBlocks(const QString& source, const QString& target, int64_t size) {
+    const Descriptor from(OpenForReading(source));
+    if (from.Get() < 0) {
+        return Report(source, target, QStringLiteral("Could not open source"), SystemText(errno),
+                      {}, nullptr, false, false);
+    }
+    const Descriptor to(OpenForReading(target));
+    if (to.Get() < 0) {
+        return Report(source, target, QStringLiteral("Could not open target"), {},
+                      SystemText(errno), nullptr, true, false);
+    }
+    if (!m_sourceBlock) {
+        m_sourceBlock = std::make_unique_for_overwrite<char[]>(CompareBlockSize);
+        m_targetBlock = std::make_unique_for_overwrite<char[]>(CompareBlockSize);
+    }
+    ::posix_fadvise(from.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    ::posix_fadvise(to.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    OperationProgress& progress = m_context.Progress;
+    progress.BarMax = (size + CompareBlockSize - 1) / CompareBlockSize;
+    progress.BarPosition = 0;
+    std::atomic<bool>& cancel = m_context.Driver.CancelRequested;
+    int64_t remaining = size;
+    int64_t differenceAt = -1;
+    while (remaining != 0 && !cancel) {
+        const int64_t blockStart = size - remaining;
+        // The target is read only as far as the source goes: a longer target that starts with
+        // the source's bytes counts as equal when sizes are not compared.
+        const ssize_t n = ReadBlock(from.Get(), m_sourceBlock.get(), CompareBlockSize);
+        const ssize_t m =
+            n <= 0 ? 0 : ReadBlock(to.Get(), m_targetBlock.get(), static_cast<size_t>(n));
+        if (n <= 0 || n != m) {
+            // A length difference, or the source ended early (shortened meanwhile): the pair
+            // differs where the shorter read stopped.
+            differenceAt = blockStart + std::max<ssize_t>(0, std::min(n, m));
+            break;
+        }
+        if (std::memcmp(m_sourceBlock.get(), m_targetBlock.get(), static_cast<size_t>(n)) != 0) {
+            ssize_t first = 0;
+            while (m_sourceBlock[first] == m_targetBlock[first]) {
+                ++first;
+            }
+            differenceAt = blockStart + first;
+            break;
+        }
+        remaining -= n;
+        if (progress.BarPosition < progress.BarMax) {
+            ++progress.BarPosition;
+        }
+    }
+    if (differenceAt < 0) {
+        // Every byte matched, or Cancel ended the reading: then the whole command ends.
+        return !cancel;
+    }
+    const QString text =
+        QStringLiteral("Files different at offset %1 = 0x%2")
+            .arg(static_cast<qulonglong>(differenceAt))
+            .arg(QString::number(static_cast<qulonglong>(differenceAt), 16).toUpper());
+    return Report(source, target, text, {}, {}, &m_checkContents, true, true);
+}
+
+}  // namespace velmora

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "fileops/fileoperationcontext.h"
+#include "fileops/fileprimitives.h"
+
+namespace velmora {
+
+// "Read-only Hidden ..." for the set bits, each name followed by a blank; bits 16..27 carry the
+// POSIX permission names, other unnamed bits "Bit#n".
+QString AttributeNames(uint32_t bits);
+
+// Compare selected / Compare all: every pair is checked for presence, attributes, time stamps,
+// sizes and then byte by byte; each difference goes to the difference dialog, whose choices
+// can stop reporting a kind of difference or update the target. Nothing is logged, the rows are
+// not changed, no rescan follows. Run on a worker thread; the comparison window's Cancel sets
+// the scan driver's CancelRequested.
+class ContentComparison {
+public:
+    static constexpr int64_t CompareBlockSize = 1 << 20;
+
+    ContentComparison(FileOperationContext& context, FilePrimitives& primitives);
+
+    // Both do nothing while a scan runs.
+    void CompareSelClick();
+    void CompareAllClick();
+    void RunCompare(bool allRows);
+    // False when the command is to stop.
+    bool ComparePair(const QString& source, const QString& target);
+
+private:
+    bool Report(const QString& source, const QString& target, const QString& text,
+                const QString& sourceInfo, const QString& targetInfo, bool* kindFlag,
+                bool updateAllowed, bool detailsAllowed);
+    void UpdateTarget(const QString& source, const QString& target, const QString& text);
+    // The byte comparison of step 13; false when the command is to stop.
+    bool CompareBlocks(const QString& source, const QString& target, int64_t size);
+
+    FileOperationContext& m_context;
+    FilePrimitives& m_primitives;
+    std::unique_ptr<char[]> m_sourceBlock;
+    std::unique_ptr<char[]> m_targetBlock;
+
+    bool m_checkTime = true;
+    bool m_checkSize = true;
+    bool m_checkAttributes = true;
+    bool m_checkContents = true;
+    bool m_reportMissingSource = true;
+    bool m_reportMissingTarget = true;
+    bool m_updateAllMode = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,131 @@
+#include "fileops/deletecommands.h"
+
+#include <algorithm>
+
+#include "engine/rowpaths.h"
+#include "engine/unicodestringi.h"
+
+namespace velmora {
+
+DeleteCommands::DeleteCommands(FileOperationContext& context, FilePrimitives& primitives)
+    : m_context(context), m_primitives(primitives) {}
+
+void DeleteCommands::Guarded(bool recycle, bool sourceSide, bool targetSide) {
+    if (!m_context.Driver.Scanning) {
+        RunDelete(recycle, sourceSide, targetSide);
+    }
+}
+
+void DeleteCommands::RunDelete(bool recycle, bool sourceSide, bool targetSide, bool targetOnly) {
+    ScanResults& results = m_context.Results();
+    const ProgramSettings& settings = m_context.Settings;
+    const auto wantsTarget = [&](const TMyListItem& row) {
+        return targetSide && row.HasTarget() && (!targetOnly || !row.HasSource());
+    };
+    int selected = 0;
+    int count = 0;
+    for (const TMyListItem& row : results.RowList) {
+        if (row.Selected) {
+            ++selected;
+            count += (sourceSide && row.HasSource() ? 1 : 0) + (wantsTarget(row) ? 1 : 0);
+        }
+    }
+    if (selected == 0) {
+        return;
+    }
+    if (settings.MinDele != 0 && count >= settings.MinDele &&
+        (!settings.UseAPI || settings.ShowScr)) {
+        Message question;
+        question.caption = QStringLiteral("Velmora");
+        question.text = QStringLiteral("OK to delete %1 item(s)?").arg(count);
+        question.icon = MessageIcon::Question;
+        question.buttons = ButtonYes | ButtonNo;
+        if (m_context.User.ShowMessage(question) != ButtonYes) {
+            return;
+        }
+    }
+
+    OperationProgress& progress = m_context.Progress;
+    progress.BarMax = selected;
+    progress.BarPosition = 0;
+    ProgressDialogState state;
+    state.caption = QStringLiteral("Deleting files");
+    state.visible = !m_context.Hidden;
+    state.animation = recycle ? ProgressAnimation::RecycleFile : ProgressAnimation::DeleteFile;
+    progress.SetCancelTarget(&m_context.OperationCancelled);
+    m_context.User.AcceptDrops(false);
+    m_context.User.ShowProgressWindow(state, progress);
+    m_context.OperationCancelled = false;
+    m_context.Log.BeginRun();
+
+    std::vector<QString> directories;
+    const auto deleteItem = [&](TMyListItem& row, Side side) {
+        const QString path = RowFullPath(results, row, side);
+        if (row.IsDirectoryRow()) {
+            directories.push_back(path);
+            return;
+        }
+        progress.SetFile(path.mid(path.lastIndexOf(u'/') + 1));
+        progress.SetFrom(ParentDir(path));
+        m_primitives.DeleteFileItem(recycle, path);
+        if (!m_context.AutoScan()) {
+            row.Selected = false;
+        }
+        ++progress.BarPosition;
+    };
+    for (TMyListItem& row : results.RowList) {
+        if (m_context.OperationCancelled) {
+            break;
+        }
+        m_primitives.WaitWhilePaused();
+        if (m_context.OperationCancelled) {
+            break;
+        }
+        if (!row.Selected) {
+            continue;
+        }
+        // The row's flags are read before its first item goes (deleting may deselect it).
+        const bool source = sourceSide && row.HasSource();
+        const bool target = wantsTarget(row);
+        if (source) {
+            deleteItem(row, Side::Source);
+        }
+        if (target) {
+            deleteItem(row, Side::Target);
+        }
+    }
+
+    if (!directories.empty() && !m_context.OperationCancelled) {
+        // Sorted, a folder comes before everything inside it; taken from the end, the deepest
+        // go first. The same folder twice (identical text) is deleted once.
+        const UnicodeStringI& collation = UnicodeStringI::Instance();
+        std::sort(directories.begin(), directories.end(), [&](const QString& a, const QString& b) {
+            const int order = collation.Compare(a, b);
+            return order != 0 ? order < 0 : a < b;
+        });
+        directories.erase(std::unique(directories.begin(), directories.end()), directories.end());
+        state.caption = QStringLiteral("Deleting directories");
+        m_context.User.ShowProgressWindow(state, progress);
+        for (auto it = directories.rbegin(); it != directories.rend(); ++it) {
+            if (m_context.OperationCancelled) {
+                break;
+            }
+            m_primitives.WaitWhilePaused();
+            if (m_context.OperationCancelled) {
+                break;
+            }
+            progress.SetFile(it->mid(it->lastIndexOf(u'/') + 1));
+            progress.SetFrom(ParentDir(*it));
+            m_primitives.DeleteDirItem(recycle, *it, settings.WarnDirs);
+            ++progress.BarPosition;
+        }
+    }
+    m_context.Log.EndRun();
+    m_context.User.CloseProgressWindow();
+    m_context.User.AcceptDrops(true);
+    if (!m_context.OperationCancelled && m_context.AutoScan() && !m_context.Quit) {
+        m_context.Driver.CompareClick(m_context.Job);
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <atomic>
+
+#include "engine/comparejob.h"
+#include "engine/interaction.h"
+#include "engine/scandriver.h"
+#include "fileops/operationlog.h"
+#include "settings/programsettings.h"
+
+namespace velmora {
+
+// What every file operation works with: the scan and its results, the job (a rescan reads it),
+// the settings, the user, the log, the progress window's values and the run flags. One per
+// main window. Commands run on one worker thread at a time; the window only reads `Progress`
+// and presses its buttons.
+struct FileOperationContext {
+    FileOperationContext(ScanDriver& driver, CompareJob& job, const ProgramSettings& settings,
+                         Interaction& interaction)
+        : Driver(driver), Job(job), Settings(settings), User(interaction), Log(settings) {}
+
+    ScanDriver& Driver;
+    CompareJob& Job;
+    const ProgramSettings& Settings;
+    Interaction& User;
+    OperationLog Log;
+    OperationProgress Progress;
+    // Stop request for the current copy or delete command: the progress window's Cancel, or a
+    // destination folder that could not be made.
+    std::atomic<bool> OperationCancelled{false};
+    // From the command line: no progress window is shown; the program quits after the run.
+    bool Hidden = false;
+    bool Quit = false;
+    // Mirror turns automatic rescans off while its two steps run.
+    bool AutoScanSuspended = false;
+
+    bool AutoScan() const { return Settings.AutoScan && !AutoScanSuspended; }
+
+    ScanResults& Results() { return Driver.Results; }
+};
+
+}  // namespace velmora

@@ -1,0 +1,189 @@
+#include "fileops/updatecommands.h"
+
+#include "engine/pathlists.h"
+#include "engine/rowpaths.h"
+#include "platform/fileitems.h"
+#include "platform/namecodec.h"
+
+namespace velmora {
+
+QString RowCopyPath(const ScanResults& results, const TMyListItem& row, Side side) {
+    return JoinPath(SideRoot(results, side), RowNamePath(results, row, side));
+}
+
+QString RowFolder(const ScanResults& results, const TMyListItem& row, Side side) {
+    return JoinPath(SideRoot(results, side), RowDir(results, row, side));
+}
+
+UpdateCommands::UpdateCommands(FileOperationContext& context, FilePrimitives& primitives,
+                               DeleteCommands& deletion)
+    : m_context(context), m_primitives(primitives), m_deletion(deletion) {}
+
+void UpdateCommands::GuardedUpdate(bool allRows, bool bothWays) {
+    if (!m_context.Driver.Scanning) {
+        RunUpdate(allRows, bothWays);
+    }
+}
+
+void UpdateCommands::ShowProgress(const QString& caption) {
+    ProgressDialogState state;
+    state.window = ProgressWindow::CopyDelete;
+    state.caption = caption;
+    state.visible = !m_context.Hidden;
+    state.gaugeVisible = m_context.Settings.UseAPI && m_context.Settings.ShowPro;
+    state.toVisible = true;
+    state.animation = ProgressAnimation::CopyFiles;
+    m_context.Progress.SetCancelTarget(&m_context.OperationCancelled);
+    m_context.User.AcceptDrops(false);
+    m_context.User.ShowProgressWindow(state, m_context.Progress);
+}
+
+void UpdateCommands::RescanIfWanted() {
+    if (!m_context.OperationCancelled && m_context.AutoScan() && !m_context.Quit) {
+        m_context.Driver.CompareClick(m_context.Job);
+    }
+}
+
+void UpdateCommands::RunUpdate(bool allRows, bool bothWays) {
+    ScanDriver& driver = m_context.Driver;
+    if (driver.Results.PairCount == 0) {
+        driver.CompareClick(m_context.Job);
+        if (driver.Results.PairCount == 0) {
+            return;
+        }
+    }
+    const ScanResults& results = driver.Results;
+    m_context.Job.Source = JoinJobText(results.LastSourceList, results.ExcludedSourceList);
+    m_context.Job.Target = JoinJobText(results.LastTargetList, results.ExcludedTargetList);
+    m_context.OperationCancelled = false;
+    m_context.Log.BeginRun();
+    UpdatePass(allRows, u'>', true);
+    if (bothWays && !m_context.OperationCancelled) {
+        UpdatePass(allRows, u'<', false);
+    }
+    m_context.Log.EndRun();
+    m_context.User.AcceptDrops(true);
+    RescanIfWanted();
+}
+
+void UpdateCommands::UpdatePass(bool allRows, char16_t direction, bool firstPass) {
+    ScanResults& results = m_context.Results();
+    const ProgramSettings& settings = m_context.Settings;
+    int64_t count = 0;
+    for (const TMyListItem& row : results.RowList) {
+        count += (allRows || row.Selected) && row.Symbol == direction ? 1 : 0;
+    }
+    if (count == 0) {
+        return;
+    }
+    OperationProgress& progress = m_context.Progress;
+    progress.BarMax = count;
+    progress.BarPosition = 0;
+    progress.Percent = 0;
+    ShowProgress(QStringLiteral("Copying"));
+    const Side from = direction == u'>' ? Side::Source : Side::Target;
+    const Side to = direction == u'>' ? Side::Target : Side::Source;
+    for (TMyListItem& row : results.RowList) {
+        if (m_context.OperationCancelled) {
+            break;
+        }
+        m_primitives.WaitWhilePaused();
+        if (m_context.OperationCancelled) {
+            break;
+        }
+        if (!allRows && !row.Selected) {
+            continue;
+        }
+        const char16_t symbol = row.Symbol;
+        const bool copied = symbol == direction ||
+                            (firstPass && settings.DifSizeNew && symbol == u'?') ||
+                            (settings.DifAttrNew && !settings.CopyAttr && symbol == u'-');
+        const bool attributesOnly =
+            !copied && firstPass && settings.DifAttrNew && settings.CopyAttr && symbol == u'-';
+        if (copied) {
+            const QString source = RowCopyPath(results, row, from);
+            const QString destination = RowFolder(results, row, to);
+            progress.SetFile(source.mid(source.lastIndexOf(u'/') + 1));
+            progress.SetFrom(ParentDir(source));
+            progress.SetTo(destination);
+            if (m_primitives.CopyItem(source, destination) && !m_context.AutoScan()) {
+                row.Selected = false;
+            }
+            ++progress.BarPosition;
+        } else if (attributesOnly) {
+            const ItemStatus source = StatItem(EncodeName(RowFullPath(results, row, from)));
+            if (source.kind != ItemKind::Missing) {
+                SetPermissionBits(EncodeName(RowFullPath(results, row, to)), source.mode);
+            }
+            if (!m_context.AutoScan()) {
+                row.Selected = false;
+            }
+        }
+    }
+    m_context.User.CloseProgressWindow();
+    m_context.User.AcceptDrops(true);
+}
+
+void UpdateCommands::MirrorClick() {
+    m_context.AutoScanSuspended = true;
+    for (TMyListItem& row : m_context.Results().RowList) {
+        row.Selected = !row.HasSource();
+    }
+    m_deletion.EraseTargetClick();
+    UpdateAllClick();
+    m_context.AutoScanSuspended = false;
+    RescanIfWanted();
+}
+
+void UpdateCommands::Mirrorselected1Click() {
+    m_context.AutoScanSuspended = true;
+    if (!m_context.Driver.Scanning) {
+        m_deletion.RunDelete(false, false, true, true);
+    }
+    UpdateClick();
+    m_context.AutoScanSuspended = false;
+    RescanIfWanted();
+}
+
+void UpdateCommands::SendTo(Side side, const QString& folder) {
+    ScanResults& results = m_context.Results();
+    const auto present = [side](const TMyListItem& row) {
+        return side == Side::Source ? row.HasSource() : row.HasTarget();
+    };
+    int64_t count = 0;
+    bool anySelected = false;
+    for (const TMyListItem& row : results.RowList) {
+        anySelected = anySelected || row.Selected;
+        count += row.Selected && present(row) ? 1 : 0;
+    }
+    if (!anySelected) {
+        return;
+    }
+    OperationProgress& progress = m_context.Progress;
+    progress.BarMax = count;
+    progress.BarPosition = 0;
+    ShowProgress(QStringLiteral("Copying"));
+    for (const TMyListItem& row : results.RowList) {
+        if (m_context.OperationCancelled) {
+            break;
+        }
+        m_primitives.WaitWhilePaused();
+        if (m_context.OperationCancelled) {
+            break;
+        }
+        if (!row.Selected || !present(row)) {
+            continue;
+        }
+        const QString source = RowCopyPath(results, row, side);
+        const QString destination = JoinPath(folder, RowRelDir(results, row));
+        progress.SetFile(source.mid(source.lastIndexOf(u'/') + 1));
+        progress.SetFrom(ParentDir(source));
+        progress.SetTo(destination);
+        m_primitives.CopyItem(source, destination);
+        ++progress.BarPosition;
+    }
+    m_context.User.CloseProgressWindow();
+    m_context.User.AcceptDrops(true);
+}
+
+}  // namespace velmora

@@ -1,0 +1,192 @@
+#include "fileops/fileprimitives.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "fileopsfixture.h"
+#include "platform/filecopy.h"
+
+namespace velmora {
+namespace {
+
+int EntriesIn(const std::string& folder) {
+    int count = 0;
+    DIR* dir = ::opendir(folder.c_str());
+    while (const dirent* entry = ::readdir(dir)) {
+        count += (std::string(entry->d_name) == "." || std::string(entry->d_name) == "..") ? 0 : 1;
+    }
+    ::closedir(dir);
+    return count;
+}
+
+TEST(FilePrimitives, ParentDirTable) {
+    EXPECT_EQ(ParentDir("/a/b.txt"), "/a");
+    EXPECT_EQ(ParentDir("/a"), "");
+    EXPECT_EQ(ParentDir("a"), "");
+    EXPECT_EQ(ParentDir("/a/b/"), "/a/b");
+}
+
+TEST(FilePrimitives, CopyItemMakesMissingFoldersAndKeepsTimeAndMode) {
+    test::FileOpsFixture f;
+    f.tree.File("src/a.txt", "hello")
+        .Chmod("src/a.txt", 0640)
+        .Mtime("src/a.txt", 1700000000, 123456789);
+    EXPECT_TRUE(f.primitives.CopyItem(f.Q("src/a.txt"), f.Q("tgt/x/y/z")));
+    EXPECT_EQ(f.Read("tgt/x/y/z/a.txt"), "hello");
+    EXPECT_EQ(f.MtimeNs("tgt/x/y/z/a.txt"), 1700000000LL * 1000000000 + 123456789);
+    EXPECT_EQ(f.Mode("tgt/x/y/z/a.txt"), 0640u);
+    EXPECT_EQ(EntriesIn(f.tree.Path("tgt/x/y/z")), 1);  // no temporary file stays
+    EXPECT_TRUE(f.ui.messages.empty());
+}
+
+TEST(FilePrimitives, LinksAreCopiedAsLinksAndDirectoryRowsCopyTheMode) {
+    test::FileOpsFixture f;
+    f.tree.Symlink("src/link", "/etc/hostname").Dir("src/d", 0710);
+    EXPECT_TRUE(f.primitives.CopyItem(f.Q("src/link"), f.Q("tgt")));
+    char target[64] = {};
+    ASSERT_GT(::readlink(f.tree.Path("tgt/link").c_str(), target, sizeof target - 1), 0);
+    EXPECT_STREQ(target, "/etc/hostname");
+    EXPECT_TRUE(f.primitives.CopyItem(f.Q("src/d/ <DIR>"), f.Q("tgt/d")));
+    EXPECT_EQ(f.Mode("tgt/d"), 0710u);
+}
+
+TEST(FilePrimitives, AFolderThatCannotBeMadeStopsTheCommandWithTheReason) {
+    test::FileOpsFixture f;
+    f.tree.File("src/a.txt").File("tgt/blocker");
+    EXPECT_FALSE(f.primitives.CopyItem(f.Q("src/a.txt"), f.Q("tgt/blocker/sub")));
+    EXPECT_TRUE(f.context.OperationCancelled);
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].caption, "Velmora error");
+    EXPECT_EQ(f.ui.messages[0].text,
+              "Could not create\n" + f.Q("tgt/blocker/sub") + "\nNot a directory");
+    EXPECT_EQ(f.ui.messages[0].icon, MessageIcon::Warning);
+}
+
+TEST(FilePrimitives, ReadOnlyDestinationNeedsDelRead) {
+    test::FileOpsFixture f;
+    f.settings.UseAPI = true;
+    f.settings.ShowScr = true;
+    f.tree.File("src/a.txt", "new").Chmod("src/a.txt", 0444);
+    f.tree.File("tgt/a.txt", "old").Chmod("tgt/a.txt", 0444);
+    EXPECT_TRUE(f.primitives.CopyItem(f.Q("src/a.txt"), f.Q("tgt")));
+    EXPECT_EQ(f.Read("tgt/a.txt"), "old");
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].caption, "Error copying a file");
+    EXPECT_EQ(f.ui.messages[0].text, "Permission denied");
+    EXPECT_EQ(f.context.Log.CopiedCount, 0);
+
+    f.settings.DelRead = true;
+    EXPECT_TRUE(f.primitives.CopyItem(f.Q("src/a.txt"), f.Q("tgt")));
+    EXPECT_EQ(f.Read("tgt/a.txt"), "new");
+    EXPECT_EQ(f.Mode("tgt/a.txt"), 0444u);  // read-only again, like the source
+    EXPECT_EQ(f.context.Log.CopiedCount, 1);
+}
+
+TEST(FilePrimitives, CopiesFromAnOpticalDiscLoseReadOnly) {
+    test::FileOpsFixture f;
+    f.tree.File("src/a.txt", "x").Chmod("src/a.txt", 0444);
+    f.driver.Results.SourceOnCdRom = true;
+    EXPECT_TRUE(f.primitives.CopyItem(f.Q("src/a.txt"), f.Q("tgt")));
+    EXPECT_EQ(f.Mode("tgt/a.txt"), 0644u);
+}
+
+TEST(FilePrimitives, CancelLeavesTheOldDestinationAndNoTemporaryFile) {
+    test::FileOpsFixture f;
+    f.tree.SizedFile("src/big", 64 << 20).File("tgt/big", "old contents");
+    // Cancelled after the first chunk: nothing of the new copy may be left.
+    int calls = 0;
+    const int error = CopyFileAtomically(f.tree.Path("src/big"), f.tree.Path("tgt/big"),
+                                         [&](int64_t, int64_t) { return ++calls < 2; });
+    EXPECT_EQ(error, ECANCELED);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(f.Read("tgt/big"), "old contents");
+    EXPECT_EQ(EntriesIn(f.tree.Path("tgt")), 1);
+    // The command's Cancel: the copy is reported like any failed copy.
+    f.settings.UseAPI = true;
+    f.settings.ShowScr = true;
+    f.context.OperationCancelled = true;
+    EXPECT_TRUE(f.primitives.CopyItem(f.Q("src/big"), f.Q("tgt")));
+    EXPECT_EQ(f.Read("tgt/big"), "old contents");
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].text, "Operation canceled");
+}
+
+TEST(FilePrimitives, PauseHoldsUntilContinueOrCancel) {
+    test::FileOpsFixture f;
+    f.context.Progress.TogglePause();
+    EXPECT_TRUE(f.context.Progress.Paused);
+    std::atomic<bool> waited{false};
+    std::thread worker([&] {
+        f.primitives.WaitWhilePaused();
+        waited = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(waited);
+    f.context.Progress.SetCancelTarget(&f.context.OperationCancelled);
+    f.context.Progress.Cancel();
+    worker.join();
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(f.context.OperationCancelled);
+    EXPECT_FALSE(f.context.Progress.Paused);
+}
+
+TEST(FilePrimitives, RemoveTreeRemovesLinksNotWhatTheyPointTo) {
+    test::FileOpsFixture f;
+    f.tree.File("outside/keep.txt").File("tgt/dir/.hidden").File("tgt/dir/sub/file");
+    f.tree.Symlink("tgt/dir/to-outside", f.tree.Path("outside"));
+    EXPECT_EQ(f.primitives.RemoveTree(f.Q("tgt/dir")), 0);
+    EXPECT_FALSE(f.Exists("tgt/dir"));
+    EXPECT_TRUE(f.Exists("outside/keep.txt"));
+}
+
+TEST(FilePrimitives, ReadOnlyFilesKeepTheirFolderUnlessDelRead) {
+    test::FileOpsFixture f;
+    f.tree.File("tgt/dir/locked").Chmod("tgt/dir/locked", 0444);
+    EXPECT_EQ(f.primitives.RemoveTree(f.Q("tgt/dir")), EACCES);
+    EXPECT_TRUE(f.Exists("tgt/dir/locked"));
+    f.settings.DelRead = true;
+    EXPECT_EQ(f.primitives.RemoveTree(f.Q("tgt/dir")), 0);
+    EXPECT_FALSE(f.Exists("tgt/dir"));
+}
+
+TEST(FilePrimitives, DeleteToTheTrashKeepsTheOriginalPath) {
+    test::FileOpsFixture f;
+    setenv("XDG_DATA_HOME", f.tree.Path("data").c_str(), 1);
+    f.tree.File("tgt/a b.txt", "x").File("tgt/folder/inner");
+    f.primitives.DeleteFileItem(true, f.Q("tgt/a b.txt"));
+    f.primitives.DeleteDirItem(true, f.Q("tgt/folder"), false);
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_FALSE(f.Exists("tgt/a b.txt"));
+    EXPECT_EQ(f.Read("data/Trash/files/a b.txt"), "x");
+    EXPECT_TRUE(f.Exists("data/Trash/files/folder/inner"));
+    const std::string info = f.Read("data/Trash/info/a b.txt.trashinfo");
+    EXPECT_EQ(
+        info.rfind("[Trash Info]\nPath=" + f.tree.Path("tgt") + "/a%20b.txt\nDeletionDate=", 0),
+        0u);
+    EXPECT_TRUE(f.ui.messages.empty());
+}
+
+TEST(FilePrimitives, DirectDeletionIsPermanentAndAsksForFoldersOnlyWithShowScr) {
+    test::FileOpsFixture f;
+    f.settings.UseAPI = true;
+    f.tree.File("tgt/a.txt").File("tgt/d/x");
+    f.primitives.DeleteFileItem(true, f.Q("tgt/a.txt"));
+    f.primitives.DeleteFileItem(true, f.Q("tgt/a.txt"));  // gone already: nothing happens
+    EXPECT_FALSE(f.Exists("tgt/a.txt"));
+    EXPECT_EQ(f.context.Log.DeletedCount, 1);
+    f.settings.ShowScr = true;
+    f.ui.answers = {ButtonNo};
+    f.primitives.DeleteDirItem(true, f.Q("tgt/d"), true);
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].text, "OK to delete the following directory:\n" + f.Q("tgt/d"));
+    EXPECT_TRUE(f.Exists("tgt/d/x"));
+    f.settings.ShowScr = false;
+    f.primitives.DeleteDirItem(true, f.Q("tgt/d"), true);
+    EXPECT_FALSE(f.Exists("tgt/d"));
+    EXPECT_EQ(f.context.Log.DeletedCount, 2);
+}
+
+}  // namespace
+}  // namespace velmora
