@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <map>
 
-#include "engine/interaction.h"
+#include "benchinteraction.h"
 #include "engine/scandriver.h"
 
 namespace {
@@ -21,38 +21,6 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
-
-// Answers every question with its safe answer, reports messages on standard error, and notes
-// when the scan moves from one stage to the next.
-class BenchInteraction : public velmora::Interaction {
-public:
-    velmora::MessageButton ShowMessage(const velmora::Message& message) override {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(message.caption), qPrintable(message.text));
-        return (message.buttons & velmora::ButtonNo) ? velmora::ButtonNo : velmora::ButtonCancel;
-    }
-    velmora::ExcludedNotFoundAnswer AskExcludedNotFound(const QString& message) override {
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-        return {};
-    }
-    void ShowScanDialog(const velmora::ScanDialogState& state,
-                        const velmora::ScanProgress&) override {
-        if (!stages.count(state.caption)) {
-            stages[state.caption] = Clock::now();
-        }
-    }
-    void CloseScanDialog() override { closed = Clock::now(); }
-    void AcceptDrops(bool) override {}
-    void StatusChanged(const velmora::StatusTexts&) override {}
-    void ShowProgressWindow(const velmora::ProgressDialogState&,
-                            velmora::OperationProgress&) override {}
-    void CloseProgressWindow() override {}
-    velmora::DifferenceChoice AskDifference(const velmora::DifferenceReport&) override {
-        return velmora::DifferenceChoice::Cancel;
-    }
-
-    std::map<QString, Clock::time_point> stages;
-    Clock::time_point closed;
-};
 
 }  // namespace
 

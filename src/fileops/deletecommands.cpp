@@ -53,6 +53,7 @@ void DeleteCommands::RunDelete(bool recycle, bool sourceSide, bool targetSide, b
     state.visible = !m_context.Hidden;
     state.animation = recycle ? ProgressAnimation::RecycleFile : ProgressAnimation::DeleteFile;
     progress.SetCancelTarget(&m_context.OperationCancelled);
+    progress.Paused = false;
     m_context.User.AcceptDrops(false);
     m_context.User.ShowProgressWindow(state, progress);
     m_context.OperationCancelled = false;

@@ -34,6 +34,7 @@ void UpdateCommands::ShowProgress(const QString& caption) {
     state.toVisible = true;
     state.animation = ProgressAnimation::CopyFiles;
     m_context.Progress.SetCancelTarget(&m_context.OperationCancelled);
+    m_context.Progress.Paused = false;  // every window starts unpaused
     m_context.User.AcceptDrops(false);
     m_context.User.ShowProgressWindow(state, m_context.Progress);
 }
