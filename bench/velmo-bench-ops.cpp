@@ -92,7 +92,8 @@ struct Operations {
 
 void MakeBigFile(const std::string& path, int64_t size) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) Fail("cannot write the 2 GiB files");
+    if (fd < 0)
+        Fail("cannot write the 2 GiB files");
     std::vector<uint64_t> block(1 << 17);  // 1 MiB of pseudo-random words
     uint64_t state = 88172645463325252ull;
     for (int64_t written = 0; written < size;) {
@@ -103,7 +104,8 @@ void MakeBigFile(const std::string& path, int64_t size) {
             word = state;
         }
         const size_t bytes = block.size() * sizeof(uint64_t);
-        if (::write(fd, block.data(), bytes) != static_cast<ssize_t>(bytes)) Fail("write failed");
+        if (::write(fd, block.data(), bytes) != static_cast<ssize_t>(bytes))
+            Fail("write failed");
         written += static_cast<int64_t>(bytes);
     }
     ::close(fd);
@@ -122,13 +124,15 @@ int main(int argc, char** argv) {
     const std::string pristine = tree + "/tgt";
     const std::string work = tree + "/ops-run";
     Run({"rm", "-rf", work});
-    if (::mkdir(work.c_str(), 0755) != 0) Fail("cannot make the work folder");
+    if (::mkdir(work.c_str(), 0755) != 0)
+        Fail("cannot make the work folder");
     const std::string copy = work + "/tgt";
 
     std::vector<double> velmoraUpdate, velmoraScan, velmoraTotal, rsyncUpdate;
     int copied = 0;
     for (int run = 0; run < 3; ++run) {
-        if (Run({"cp", "-al", pristine, copy}) != 0) Fail("cp -al failed");
+        if (Run({"cp", "-al", pristine, copy}) != 0)
+            Fail("cp -al failed");
         velmora::CompareJob job;
         job.Source = QString::fromStdString(src);
         job.Target = QString::fromStdString(copy);
@@ -144,9 +148,11 @@ int main(int argc, char** argv) {
         copied = ops.context.Log.CopiedCount;
         Run({"rm", "-rf", copy});
 
-        if (Run({"cp", "-al", pristine, copy}) != 0) Fail("cp -al failed");
+        if (Run({"cp", "-al", pristine, copy}) != 0)
+            Fail("cp -al failed");
         const Clock::time_point rsyncStart = Clock::now();
-        if (Run({"rsync", "-a", "--update", src + "/", copy + "/"}) != 0) Fail("rsync failed");
+        if (Run({"rsync", "-a", "--update", src + "/", copy + "/"}) != 0)
+            Fail("rsync failed");
         rsyncUpdate.push_back(Since(rsyncStart));
         Run({"rm", "-rf", copy});
     }
@@ -164,7 +170,8 @@ int main(int argc, char** argv) {
     ::mkdir((big + "/b").c_str(), 0755);
     constexpr int64_t kTwoGiB = int64_t{2} << 30;
     MakeBigFile(big + "/a/file", kTwoGiB);
-    if (Run({"cp", "-p", big + "/a/file", big + "/b/file"}) != 0) Fail("cp failed");
+    if (Run({"cp", "-p", big + "/a/file", big + "/b/file"}) != 0)
+        Fail("cp failed");
     Run({"cmp", big + "/a/file", big + "/b/file"});  // warm the cache for both
     std::vector<double> velmoraCompare, cmpCompare;
     for (int run = 0; run < 3; ++run) {
@@ -177,9 +184,11 @@ int main(int argc, char** argv) {
         const Clock::time_point start = Clock::now();
         ops.comparison.CompareAllClick();
         velmoraCompare.push_back(Since(start));
-        if (ops.ui.differences != 0) Fail("the identical files were reported as different");
+        if (ops.ui.differences != 0)
+            Fail("the identical files were reported as different");
         const Clock::time_point cmpStart = Clock::now();
-        if (Run({"cmp", big + "/a/file", big + "/b/file"}) != 0) Fail("cmp failed");
+        if (Run({"cmp", big + "/a/file", big + "/b/file"}) != 0)
+            Fail("cmp failed");
         cmpCompare.push_back(Since(cmpStart));
     }
     std::printf("content comparison of two identical 2 GiB files\n");

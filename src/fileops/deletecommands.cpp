@@ -54,9 +54,10 @@ void DeleteCommands::RunDelete(bool recycle, bool sourceSide, bool targetSide, b
     state.animation = recycle ? ProgressAnimation::RecycleFile : ProgressAnimation::DeleteFile;
     progress.SetCancelTarget(&m_context.OperationCancelled);
     progress.Paused = false;
+    // Cleared before the window shows, so that a Cancel pressed at once is not lost.
+    m_context.OperationCancelled = false;
     m_context.User.AcceptDrops(false);
     m_context.User.ShowProgressWindow(state, progress);
-    m_context.OperationCancelled = false;
     m_context.Log.BeginRun();
 
     std::vector<QString> directories;

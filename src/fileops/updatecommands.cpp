@@ -131,7 +131,10 @@ void UpdateCommands::MirrorClick() {
         row.Selected = !row.HasSource();
     }
     m_deletion.EraseTargetClick();
-    UpdateAllClick();
+    // A Cancel while eliminating stops the whole mirror, not only its first step.
+    if (!m_context.OperationCancelled) {
+        UpdateAllClick();
+    }
     m_context.AutoScanSuspended = false;
     RescanIfWanted();
 }
@@ -141,7 +144,9 @@ void UpdateCommands::Mirrorselected1Click() {
     if (!m_context.Driver.Scanning) {
         m_deletion.RunDelete(false, false, true, true);
     }
-    UpdateClick();
+    if (!m_context.OperationCancelled) {
+        UpdateClick();
+    }
     m_context.AutoScanSuspended = false;
     RescanIfWanted();
 }

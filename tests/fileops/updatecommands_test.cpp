@@ -169,6 +169,22 @@ TEST(UpdateCommands, MirrorRemovesTargetOnlyItemsKeepsNewerTargetsAndUpdates) {
     EXPECT_EQ(blocks, 2u);
 }
 
+TEST(UpdateCommands, CancelWhileMirrorEliminatesStopsTheWholeMirror) {
+    test::FileOpsFixture f;
+    MakeTrees(f);
+    f.tree.File("tgt/only.txt");
+    f.Scan();
+    f.ui.onProgress = [](const ProgressDialogState& state, OperationProgress& progress) {
+        if (state.caption == "Deleting files") {
+            progress.Cancel();
+        }
+    };
+    f.ui.answers = {ButtonYes};
+    f.update.MirrorClick();
+    EXPECT_EQ(f.Read("tgt/newer.txt"), "old");  // nothing was copied after the Cancel
+    EXPECT_TRUE(f.ui.messages.size() == 1u);
+}
+
 TEST(UpdateCommands, MirrorSelectedEliminatesOnlySelectedTargetOnlyItems) {
     test::FileOpsFixture f;
     MakeTrees(f);
