@@ -120,6 +120,7 @@ void ScanDriver::CompareClick(CompareJob& job) {
     if (Scanning) {
         return;
     }
+    LastScanCompleted = false;
     const QString rememberedHint = Status.mainHint;
     const ComparisonOptions options = Options;
     ParsedJob parsed = ParseJob(job);
@@ -209,6 +210,7 @@ void ScanDriver::CompareClick(CompareJob& job) {
     dialog.animationVisible = false;
     BuildRows(job, options, dialog);
     Results.RefreshEnabled = true;
+    LastScanCompleted = true;
     WarnUnreadable();
 }
 

@@ -35,6 +35,8 @@ public:
 
     ScanResults Results;
     std::atomic<bool> Scanning{false};
+    // Whether the last Scan completed (it was not refused, cancelled or failed).
+    bool LastScanCompleted = false;
     std::atomic<bool> CancelRequested{false};
     ScanProgress Progress;
 

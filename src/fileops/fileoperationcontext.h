@@ -31,6 +31,9 @@ struct FileOperationContext {
     // From the command line: no progress window is shown; the program quits after the run.
     bool Hidden = false;
     bool Quit = false;
+    // Copies, deletions and folders that failed since the program started, whichever way they
+    // were made; an unattended run turns them into its exit status.
+    int FailureCount = 0;
     // Mirror turns automatic rescans off while its two steps run.
     bool AutoScanSuspended = false;
 

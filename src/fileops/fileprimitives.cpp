@@ -54,10 +54,14 @@ bool FilePrimitives::Direct() const {
 }
 
 void FilePrimitives::ReportFailure(int error, const QString& boxTitle) {
+    if (error == 0) {
+        return;
+    }
+    ++m_context.FailureCount;
     const QString text = QString::fromLocal8Bit(ErrorText(error).c_str());
     // The shell way always shows its error; the direct way only when asked to (ShowScr), so
     // that an unattended run never stops at a box.
-    if (error != 0 && !text.isEmpty() && (!Direct() || m_context.Settings.ShowScr)) {
+    if (!text.isEmpty() && (!Direct() || m_context.Settings.ShowScr)) {
         m_context.User.ShowMessage(ErrorBox(boxTitle, text));
     }
 }
@@ -85,6 +89,7 @@ bool FilePrimitives::CreateDirTree(const QString& dir, const QString& parent) {
         box.icon = MessageIcon::Warning;
         box.buttons = ButtonOk;
         m_context.User.ShowMessage(box);
+        ++m_context.FailureCount;
         return false;
     }
     return true;

@@ -104,7 +104,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     }
 }
 
-bool WriteFileAtomically(const std::string& requested, const std::string& bytes) {
+int WriteFileAtomically(const std::string& requested, const std::string& bytes) {
     // A link (a settings file kept elsewhere) stays a link: its target is replaced.
     std::string path = requested;
     struct stat link;
@@ -118,7 +118,7 @@ bool WriteFileAtomically(const std::string& requested, const std::string& bytes)
     std::string temporary = path + ".XXXXXX";
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.Get() < 0) {
-        return false;
+        return errno;
     }
     struct stat old;
     mode_t mode = 0;
@@ -141,7 +141,7 @@ bool WriteFileAtomically(const std::string& requested, const std::string& bytes)
     if (folder.Get() >= 0) {
         ::fsync(folder.Get());
     }
-    return true;
+    return 0;
 }
 
 bool FilesIdentical(const std::string& first, const std::string& second) {

@@ -12,8 +12,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // Replaces the file with `bytes` so that it is never seen truncated or empty: the bytes go to a
 // temporary file in the same folder, which is flushed to disk and then renamed over the old one.
 // An existing file's permission bits are kept. On failure the old file is untouched and no
-// temporary file is left; the result says whether the new content is in place.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+// temporary file is left. Returns 0 when the new content is in place, else the errno.
+int WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 // True when both files can be read and hold the same bytes. Compares block by block.
 bool FilesIdentical(const std::string& first, const std::string& second);

@@ -122,6 +122,12 @@ QString ProgramIniPath(const QString& programFolder) {
         }
         configHome = DecodeName(home) + QStringLiteral("/.config");
     }
+    // The per-user folder itself is made when missing, as the desktop would; then ours in it.
+    for (qsizetype slash = configHome.indexOf(u'/', 1); slash > 0;
+         slash = configHome.indexOf(u'/', slash + 1)) {
+        MakeDirectory(EncodeName(configHome.left(slash)));
+    }
+    MakeDirectory(EncodeName(configHome));
     const QString folder = configHome + QStringLiteral("/Tessaline");
     MakeDirectory(EncodeName(folder));
     return folder + QStringLiteral("/velmo.ini");

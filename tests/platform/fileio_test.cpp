@@ -31,21 +31,21 @@ TEST(FileIo, AtomicWriteReplacesTheFileKeepsItsModeAndLeavesNothingBehind) {
     test::TempTree tree;
     tree.File("settings.ini", "old").Chmod("settings.ini", 0640);
     const std::string path = tree.Path("settings.ini");
-    EXPECT_TRUE(WriteFileAtomically(path, "new contents"));
+    EXPECT_EQ(WriteFileAtomically(path, "new contents"), 0);
     EXPECT_EQ(Read(path), "new contents");
     struct stat st;
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(EntriesIn(tree.Root()), 1);
-    EXPECT_TRUE(WriteFileAtomically(tree.Path("fresh.ini"), ""));
+    EXPECT_EQ(WriteFileAtomically(tree.Path("fresh.ini"), ""), 0);
     EXPECT_TRUE(FileExists(tree.Path("fresh.ini")));
-    EXPECT_FALSE(WriteFileAtomically(tree.Path("missing/x.ini"), "x"));
+    EXPECT_EQ(WriteFileAtomically(tree.Path("missing/x.ini"), "x"), ENOENT);
 }
 
 TEST(FileIo, AtomicWriteThroughALinkReplacesItsTarget) {
     test::TempTree tree;
     tree.File("real.ini", "old").Symlink("link.ini", "real.ini");
-    EXPECT_TRUE(WriteFileAtomically(tree.Path("link.ini"), "new"));
+    EXPECT_EQ(WriteFileAtomically(tree.Path("link.ini"), "new"), 0);
     struct stat st;
     ASSERT_EQ(::lstat(tree.Path("link.ini").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -81,7 +81,7 @@ TEST(FileIoAsUnprivileged, FailedWriteKeepsTheOldFileWhole) {
     ASSERT_NE(geteuid(), 0u) << "run this test as an unprivileged user";
     test::TempTree tree;
     tree.File("locked/settings.ini", "precious").Chmod("locked", 0555);
-    EXPECT_FALSE(WriteFileAtomically(tree.Path("locked/settings.ini"), "replacement"));
+    EXPECT_EQ(WriteFileAtomically(tree.Path("locked/settings.ini"), "replacement"), EACCES);
     EXPECT_EQ(Read(tree.Path("locked/settings.ini")), "precious");
     EXPECT_EQ(EntriesIn(tree.Path("locked")), 1);
 }

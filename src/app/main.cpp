@@ -1,0 +1,88 @@
+// The velmo program. Until the main window exists every run is headless: it loads the
+// settings, applies the command line, runs the unattended sequence once the event loop is idle,
+// saves the settings (unless /d) and ends with an exit status that tells whether all went well.
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/usage.h"
+#include "engine/scandriver.h"
+#include "fileops/deletecommands.h"
+#include "fileops/fileprimitives.h"
+#include "fileops/updatecommands.h"
+#include "platform/namecodec.h"
+#include "settings/settingsstore.h"
+#include "settings/tini.h"
+#include "unattended/commandline.h"
+#include "unattended/headlessinteraction.h"
+#include "unattended/sequencer.h"
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUnusableArguments = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace velmora;
+    // Arguments are bytes: a path that is not valid UTF-8 keeps its exact bytes.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(DecodeName(argv[i]));
+    }
+    if (arguments.contains(QStringLiteral("--help")) || arguments.isEmpty()) {
+        std::fputs(UsageText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (arguments.contains(QStringLiteral("--version"))) {
+        std::printf("velmo (Velmora) %s\n", VELMORA_VERSION);
+        return 0;
+    }
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+
+    HeadlessInteraction user;
+    ProgramSettings settings;
+    MainWindowModel model;
+    {
+        const TINI ini;
+        LoadProgramSettings(ini, settings, model, user);
+    }
+    UnattendedRun run;
+    CommandLineContext commandLine{settings, model, run, user};
+    const CommandLineOutcome outcome = ProcessCommandLine(arguments, commandLine);
+
+    ScanDriver driver(user);
+    FileOperationContext operations(driver, model.Job, settings, user);
+    FilePrimitives primitives(operations);
+    DeleteCommands deletion(operations, primitives);
+    UpdateCommands update(operations, primitives, deletion);
+    UnattendedSequencer sequencer(commandLine, operations, update);
+
+    SequenceResult result;
+    // The first idle moment of the event loop; nobody could reach a window, so the run ends
+    // with its sequence, with or without /q.
+    QTimer::singleShot(0, &application, [&] {
+        result = sequencer.RunUnattended();
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+
+    if (!run.NoSave) {
+        TINI ini;
+        SaveProgramSettings(ini, settings, model);
+    }
+    if (outcome.unusableArguments > 0) {
+        std::fprintf(stderr, "velmo: %d argument(s) could not be used\n",
+                     outcome.unusableArguments);
+        return kUnusableArguments;
+    }
+    if (!result.problems.isEmpty()) {
+        std::fprintf(stderr, "velmo: %s\n",
+                     result.problems.join(QStringLiteral("; ")).toLocal8Bit().constData());
+        return kFailed;
+    }
+    return 0;
+}

@@ -1,0 +1,35 @@
+#include "app/usage.h"
+
+namespace velmora {
+
+QString UsageText() {
+    return QStringLiteral(
+        "Usage: velmo [SWITCH [VALUE]]... [SETTINGS-FILE.vmp]...\n"
+        "Compares two directory trees and brings them into line.\n"
+        "\n"
+        "  /s SOURCE   source folders: root;root|excluded;excluded\n"
+        "  /t TARGET   target folders, in the same form\n"
+        "  /f FILTER   file filter: include masks|exclude masks (default *)\n"
+        "  /r          include subfolders\n"
+        "  /n          do not include subfolders\n"
+        "  /w          copy and delete with direct calls (and write the operation log)\n"
+        "  /u          update the target after the scan\n"
+        "  /y          synchronize both sides after the scan\n"
+        "  /m          mirror the source onto the target after the scan\n"
+        "  /a FOLDER   copy the selected target files there first (tokens |1|..|9|, |yyyy-mm-dd|)\n"
+        "  /b FOLDER   copy the selected source files there first (same tokens)\n"
+        "  /e FILE     export the list after the scan (.csv: CSV, else tab-separated text)\n"
+        "  /x COMMAND  start this command when the run ends\n"
+        "  /q          quit when the run ends\n"
+        "  /h          hidden: no window\n"
+        "  /d          do not save the settings at the end\n"
+        "  /p VALUE    ignored\n"
+        "  --help      this text\n"
+        "  --version   the version\n"
+        "\n"
+        "Any other argument is a settings file, loaded where it stands. A run without a display\n"
+        "ends when its work is done. Exit status: 0 all done, 1 a scan, copy, deletion, export or\n"
+        "the command failed, 2 unusable arguments.\n");
+}
+
+}  // namespace velmora

@@ -1,0 +1,68 @@
+#include "output/exportlist.h"
+
+#include "engine/cellformat.h"
+#include "platform/fileio.h"
+#include "platform/fileitems.h"
+#include "platform/namecodec.h"
+
+namespace velmora {
+
+namespace {
+
+bool IsCsvName(const QString& fileName) {
+    const QString name = fileName.mid(fileName.lastIndexOf(u'/') + 1);
+    const qsizetype period = name.lastIndexOf(u'.');
+    return period >= 0 && name.mid(period).compare(u".csv", Qt::CaseInsensitive) == 0;
+}
+
+QString CsvCell(QString text) {
+    text.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + text + u'"';
+}
+
+QString TextCell(QString text) {
+    for (QChar& c : text) {
+        if (c == u'\t' || c == u'\r' || c == u'\n') {
+            c = u' ';
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+QString ExportText(const ScanResults& results, const ComparisonOptions& options, bool csv) {
+    QString text;
+    for (const TMyListItem& row : results.RowList) {
+        for (int cell = 0; cell < 7; ++cell) {
+            const QString value = CellText(results, row, cell, options);
+            if (cell > 0) {
+                text += csv ? u',' : u'\t';
+            }
+            text += csv ? CsvCell(value) : TextCell(value);
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+bool ExportList(const ScanResults& results, const ComparisonOptions& options,
+                const QString& fileName, Interaction& interaction) {
+    const QString text = ExportText(results, options, IsCsvName(fileName));
+    // Names are written as they are on disk, invalid UTF-8 bytes included.
+    const std::string bytes = "\xEF\xBB\xBF" + EncodeName(text);
+    const int error = WriteFileAtomically(EncodeName(fileName), bytes);
+    if (error != 0) {
+        Message box;
+        box.caption = QStringLiteral("Velmora");
+        box.text = QStringLiteral("Cannot write the file %1:\n%2")
+                       .arg(fileName, QString::fromLocal8Bit(ErrorText(error).c_str()));
+        box.icon = MessageIcon::Error;
+        box.buttons = ButtonOk;
+        interaction.ShowMessage(box);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace velmora

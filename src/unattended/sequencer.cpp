@@ -1,0 +1,105 @@
+#include "unattended/sequencer.h"
+
+#include <QProcess>
+#include <cerrno>
+
+#include "output/exportlist.h"
+#include "settings/histories.h"
+
+namespace velmora {
+
+UnattendedSequencer::UnattendedSequencer(CommandLineContext& commandLine,
+                                         FileOperationContext& operations, UpdateCommands& update)
+    : m_commandLine(commandLine), m_operations(operations), m_update(update) {}
+
+SequenceResult UnattendedSequencer::RunUnattended() {
+    SequenceResult result;
+    if (m_sequenceStarted) {
+        return result;
+    }
+    m_sequenceStarted = true;
+    ProgramSettings& settings = m_commandLine.settings;
+    MainWindowModel& model = m_commandLine.model;
+    UnattendedRun& run = m_commandLine.run;
+    CompareJob& job = model.Job;
+    ScanDriver& driver = m_operations.Driver;
+    m_operations.Hidden = run.Hidden;
+    m_operations.Quit = model.Quit;
+
+    const bool savedIncSource = job.IncSource;
+    const bool savedIncTarget = job.IncTarget;
+    const int failuresBefore = m_operations.FailureCount;
+    const bool wantsScan = !job.Source.isEmpty() && !job.Target.isEmpty() &&
+                           (!run.ArchiveDir.isEmpty() || !run.BackupDir.isEmpty() ||
+                            model.AutoRun || run.Update || run.Synchronize || run.Mirror);
+    bool scanDone = false;
+    if (wantsScan) {
+        job.IncSource = true;
+        job.IncTarget = true;
+        job.IncEqual = false;
+        driver.Options = ComparisonOptionsOf(settings);
+        driver.SortOrder = {settings.Sort, settings.UpDown};
+        driver.SymbolOrder = settings.ListOrder;
+        driver.ScanCompleted = [&model, &settings] { AddJobToHistories(model, settings.MaxHis); };
+        driver.CompareClick(job);
+        // The copies act only on the result of a scan that completed: after a refused or failed
+        // scan a mirror would otherwise work on nothing or on stale rows.
+        scanDone = driver.LastScanCompleted;
+        if (!scanDone) {
+            result.problems.append(QStringLiteral("the scan did not complete"));
+        }
+        if (run.ExportFile && scanDone &&
+            !ExportList(driver.Results, driver.Options, *run.ExportFile,
+                        m_commandLine.interaction)) {
+            result.problems.append(QStringLiteral("the export failed"));
+        }
+        run.ExportFile.reset();
+    }
+    if (scanDone && !run.ArchiveDir.isEmpty()) {
+        m_update.SendTo(Side::Target, run.ArchiveDir);
+    }
+    if (scanDone && !run.BackupDir.isEmpty()) {
+        m_update.SendTo(Side::Source, run.BackupDir);
+    }
+    if (scanDone && run.Update) {
+        m_update.UpdateClick();
+    }
+    if (scanDone && run.Synchronize) {
+        m_update.SynchronizeClick();
+    }
+    if (scanDone && run.Mirror) {
+        const int minDele = settings.MinDele;
+        if (model.Quit) {
+            settings.MinDele = 0;
+        }
+        m_update.MirrorClick();
+        settings.MinDele = minDele;
+    }
+    const int failures = m_operations.FailureCount - failuresBefore;
+    if (failures > 0) {
+        result.problems.append(QStringLiteral("%1 file operation(s) failed").arg(failures));
+    }
+    if (!run.Command.isEmpty()) {
+        // Split like a shell would, but started directly: the text never passes through a shell.
+        QStringList arguments = QProcess::splitCommand(run.Command);
+        const QString program = arguments.isEmpty() ? QString() : arguments.takeFirst();
+        if (program.isEmpty() || !QProcess::startDetached(program, arguments)) {
+            m_operations.Log.LogError(ENOENT);
+            result.problems.append(QStringLiteral("the command could not be started"));
+        }
+        driver.CancelRequested = false;
+        run.Command.clear();
+    }
+    if (model.Quit) {
+        job.IncSource = savedIncSource;
+        job.IncTarget = savedIncTarget;
+        result.quit = true;
+    }
+    run.Mirror = false;
+    run.Synchronize = false;
+    run.Update = false;
+    model.AutoRun = false;
+    return result;
+}
+
+}  // namespace velmora

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStringList>
+
+#include "fileops/fileoperationcontext.h"
+#include "fileops/updatecommands.h"
+#include "unattended/commandline.h"
+
+namespace velmora {
+
+// What one unattended sequence left behind.
+struct SequenceResult {
+    bool quit = false;     // close the program now
+    QStringList problems;  // one short text per failed step (scan, copies, export, command)
+};
+
+// Carries out what the command line asked for, once: scan, export, archive, backup, update,
+// synchronize, mirror, the command, quit. Drives the same commands a user would click.
+class UnattendedSequencer {
+public:
+    UnattendedSequencer(CommandLineContext& commandLine, FileOperationContext& operations,
+                        UpdateCommands& update);
+
+    // The idle handler: does its work the first time and nothing afterwards.
+    SequenceResult RunUnattended();
+
+private:
+    CommandLineContext& m_commandLine;
+    FileOperationContext& m_operations;
+    UpdateCommands& m_update;
+    bool m_sequenceStarted = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,97 @@
+// The built velmo program, run as a user would run it from cron: no display, its own home.
+
+#include <gtest/gtest.h>
+#include <QProcess>
+
+#include "platform/fileio.h"
+#include "temptree.h"
+
+namespace velmora {
+namespace {
+
+struct Outcome {
+    int status;
+    QString errors;
+};
+
+class Velmo : public ::testing::Test {
+protected:
+    Outcome Run(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", Q("home"));
+        environment.insert("XDG_CONFIG_HOME", Q("home/.config"));
+        environment.insert("XDG_DATA_HOME", Q("home/.local/share"));
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        process.setProcessEnvironment(environment);
+        process.start(VELMO_PATH, arguments);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+    QString Q(const std::string& relative) { return QString::fromStdString(tree.Path(relative)); }
+    std::string Read(const std::string& relative) {
+        std::string bytes;
+        ReadWholeFile(tree.Path(relative), bytes);
+        return bytes;
+    }
+    void SetUp() override {
+        tree.Dir("home").File("A/new.txt", "fresh").File("B/stale.txt", "old");
+        // Settings saved once before: no first-run message.
+        tree.File("home/.config/Tessaline/velmo.ini", "[Config]\nFirst time=0\n");
+    }
+    test::TempTree tree;
+};
+
+TEST_F(Velmo, UpdateQuitHiddenCopiesAndRemembersTheJob) {
+    const Outcome outcome = Run({"/s", Q("A"), "/t", Q("B"), "/u", "/q", "/h"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(Read("B/new.txt"), "fresh");
+    EXPECT_EQ(Read("B/stale.txt"), "old");
+    const std::string ini = Read("home/.config/Tessaline/velmo.ini");
+    EXPECT_NE(ini.find("Source=" + tree.Path("A") + "\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("Target=" + tree.Path("B") + "\r\n"), std::string::npos);
+}
+
+TEST_F(Velmo, MirrorAsksNothingAndExportWritesTheList) {
+    const Outcome outcome =
+        Run({"/s", Q("A"), "/t", Q("B"), "/m", "/q", "/h", "/e", Q("out.csv"), "/d"});
+    EXPECT_EQ(outcome.status, 0) << outcome.errors.toStdString();
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_FALSE(FileExists(tree.Path("B/stale.txt")));
+    EXPECT_EQ(Read("B/new.txt"), "fresh");
+    const std::string csv = Read("out.csv");
+    EXPECT_NE(csv.find("\"new.txt\",\"\","), std::string::npos);
+    EXPECT_NE(csv.find("\"stale.txt\",\"\",\"\",\"\",\"<\","), std::string::npos);
+    // /d: the job was not saved.
+    EXPECT_EQ(Read("home/.config/Tessaline/velmo.ini").find("Source="), std::string::npos);
+}
+
+TEST_F(Velmo, FailuresShowInTheExitStatus) {
+    Outcome outcome = Run({"/s", Q("missing"), "/t", Q("B"), "/m", "/q", "/h"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.errors.contains("Source folder not found"));
+    EXPECT_TRUE(outcome.errors.endsWith("velmo: the scan did not complete\n"));
+    EXPECT_EQ(Read("B/stale.txt"), "old");
+    outcome = Run({Q("nothere.vmp"), "/q", "/h"});
+    EXPECT_EQ(outcome.status, 2);
+}
+
+TEST_F(Velmo, HelpAndVersion) {
+    QProcess process;
+    process.start(VELMO_PATH, {"--help"});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QString help = QString::fromLocal8Bit(process.readAllStandardOutput());
+    for (const char* line : {"/s SOURCE", "/t TARGET", "/e FILE", "/x COMMAND", "/q ", "/h "}) {
+        EXPECT_TRUE(help.contains(QLatin1String(line))) << line;
+    }
+    process.start(VELMO_PATH, {"--version"});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_TRUE(
+        QString::fromLocal8Bit(process.readAllStandardOutput()).startsWith("velmo (Velmora) "));
+}
+
+}  // namespace
+}  // namespace velmora
