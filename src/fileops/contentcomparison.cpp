@@ -11,6 +11,8 @@
 #include "engine/rowpaths.h"
 #include "platform/attributes.h"
 #include "platform/daycount.h"
+#include "platform/descriptor.h"
+#include "platform/fileio.h"
 #include "platform/fileitems.h"
 #include "platform/namecodec.h"
 #include "settings/programsettings.h"
@@ -28,43 +30,8 @@ constexpr const char* kModeBitNames[] = {"Others-execute", "Others-write", "Othe
                                          "Owner-execute",  "Owner-write",  "Owner-read",
                                          "Sticky",         "Set-group-ID", "Set-user-ID"};
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 int OpenForReading(const QString& path) {
     return ::open(EncodeName(path).c_str(), O_RDONLY | O_CLOEXEC);
-}
-
-// Up to `size` bytes, fewer only at the end of the file (or on an error: -1).
-ssize_t ReadBlock(int fd, char* buffer, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fd, buffer + done, size - done);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<size_t>(got);
-    }
-    return static_cast<ssize_t>(done);
 }
 
 QString SystemText(int error) {
@@ -229,12 +196,12 @@ bool ContentComparison::ComparePair(const QString& source, const QString& target
     }
     {
         // The files must open before anything else about them is judged.
-        const Descriptor from(OpenForReading(source));
+        const FileDescriptor from(OpenForReading(source));
         if (from.Get() < 0) {
             return Report(source, target, QStringLiteral("Could not open source"),
                           SystemText(errno), {}, nullptr, false, false);
         }
-        const Descriptor to(OpenForReading(target));
+        const FileDescriptor to(OpenForReading(target));
         if (to.Get() < 0) {
             return Report(source, target, QStringLiteral("Could not open target"), {},
                           SystemText(errno), nullptr, true, false);
@@ -278,12 +245,12 @@ bool ContentComparison::ComparePair(const QString& source, const QString& target
 }
 
 bool ContentComparison::CompareBlocks(const QString& source, const QString& target, int64_t size) {
-    const Descriptor from(OpenForReading(source));
+    const FileDescriptor from(OpenForReading(source));
     if (from.Get() < 0) {
         return Report(source, target, QStringLiteral("Could not open source"), SystemText(errno),
                       {}, nullptr, false, false);
     }
-    const Descriptor to(OpenForReading(target));
+    const FileDescriptor to(OpenForReading(target));
     if (to.Get() < 0) {
         return Report(source, target, QStringLiteral("Could not open target"), {},
                       SystemText(errno), nullptr, true, false);
@@ -298,37 +265,23 @@ bool ContentComparison::CompareBlocks(const QString& source, const QString& targ
     progress.BarMax = (size + CompareBlockSize - 1) / CompareBlockSize;
     progress.BarPosition = 0;
     std::atomic<bool>& cancel = m_context.Driver.CancelRequested;
-    int64_t remaining = size;
-    int64_t differenceAt = -1;
-    while (remaining != 0 && !cancel) {
-        const int64_t blockStart = size - remaining;
-        // The target is read only as far as the source goes: a longer target that starts with
-        // the source's bytes counts as equal when sizes are not compared.
-        const ssize_t n = ReadBlock(from.Get(), m_sourceBlock.get(), CompareBlockSize);
-        const ssize_t m =
-            n <= 0 ? 0 : ReadBlock(to.Get(), m_targetBlock.get(), static_cast<size_t>(n));
-        if (n <= 0 || n != m) {
-            // A length difference, or the source ended early (shortened meanwhile): the pair
-            // differs where the shorter read stopped.
-            differenceAt = blockStart + std::max<ssize_t>(0, std::min(n, m));
-            break;
-        }
-        if (std::memcmp(m_sourceBlock.get(), m_targetBlock.get(), static_cast<size_t>(n)) != 0) {
-            ssize_t first = 0;
-            while (m_sourceBlock[first] == m_targetBlock[first]) {
-                ++first;
-            }
-            differenceAt = blockStart + first;
-            break;
-        }
-        remaining -= n;
-        if (progress.BarPosition < progress.BarMax) {
-            ++progress.BarPosition;
-        }
+    // The target is read only as far as the source goes: a longer target that starts with the
+    // source's bytes counts as equal when sizes are not compared.
+    const int64_t differenceAt =
+        cancel ? kComparisonStopped
+               : FirstDifference(from.Get(), to.Get(), size, m_sourceBlock.get(),
+                                 m_targetBlock.get(), CompareBlockSize, [&] {
+                                     if (progress.BarPosition < progress.BarMax) {
+                                         ++progress.BarPosition;
+                                     }
+                                     return !cancel.load();
+                                 });
+    if (differenceAt == kNoDifference) {
+        return true;
     }
-    if (differenceAt < 0) {
-        // Every byte matched, or Cancel ended the reading: then the whole command ends.
-        return !cancel;
+    if (differenceAt == kComparisonStopped) {
+        // Cancel while the blocks were read ends the whole command.
+        return false;
     }
     const QString text =
         QStringLiteral("Files different at offset %1 = 0x%2")

@@ -48,16 +48,11 @@ void DeleteCommands::RunDelete(bool recycle, bool sourceSide, bool targetSide, b
     OperationProgress& progress = m_context.Progress;
     progress.BarMax = selected;
     progress.BarPosition = 0;
-    ProgressDialogState state;
-    state.caption = QStringLiteral("Deleting files");
-    state.visible = !m_context.Hidden;
-    state.animation = recycle ? ProgressAnimation::RecycleFile : ProgressAnimation::DeleteFile;
-    progress.SetCancelTarget(&m_context.OperationCancelled);
-    progress.Paused = false;
     // Cleared before the window shows, so that a Cancel pressed at once is not lost.
     m_context.OperationCancelled = false;
-    m_context.User.AcceptDrops(false);
-    m_context.User.ShowProgressWindow(state, progress);
+    const ProgressAnimation animation =
+        recycle ? ProgressAnimation::RecycleFile : ProgressAnimation::DeleteFile;
+    m_context.OpenProgressWindow(QStringLiteral("Deleting files"), animation, false);
     m_context.Log.BeginRun();
 
     std::vector<QString> directories;
@@ -106,8 +101,7 @@ void DeleteCommands::RunDelete(bool recycle, bool sourceSide, bool targetSide, b
             return order != 0 ? order < 0 : a < b;
         });
         directories.erase(std::unique(directories.begin(), directories.end()), directories.end());
-        state.caption = QStringLiteral("Deleting directories");
-        m_context.User.ShowProgressWindow(state, progress);
+        m_context.OpenProgressWindow(QStringLiteral("Deleting directories"), animation, false);
         for (auto it = directories.rbegin(); it != directories.rend(); ++it) {
             if (m_context.OperationCancelled) {
                 break;

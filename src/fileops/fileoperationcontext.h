@@ -40,6 +40,22 @@ struct FileOperationContext {
     bool AutoScan() const { return Settings.AutoScan && !AutoScanSuspended; }
 
     ScanResults& Results() { return Driver.Results; }
+
+    // Opens the copy/delete progress window for a command: unpaused, Cancel raising
+    // OperationCancelled, shown unless the run is hidden, and drops refused meanwhile.
+    void OpenProgressWindow(const QString& caption, ProgressAnimation animation, bool toVisible) {
+        ProgressDialogState state;
+        state.window = ProgressWindow::CopyDelete;
+        state.caption = caption;
+        state.visible = !Hidden;
+        state.gaugeVisible = toVisible && Settings.UseAPI && Settings.ShowPro;
+        state.toVisible = toVisible;
+        state.animation = animation;
+        Progress.SetCancelTarget(&OperationCancelled);
+        Progress.Paused = false;
+        User.AcceptDrops(false);
+        User.ShowProgressWindow(state, Progress);
+    }
 };
 
 }  // namespace velmora

@@ -186,25 +186,28 @@ void FilePrimitives::DeleteFileItem(bool toTrash, const QString& path) {
     if (status.kind == ItemKind::Missing || status.kind == ItemKind::Directory) {
         return;
     }
+    const int error = Direct()  ? DeleteLogged(path, [&] { return DeleteFileRetry(path); })
+                      : toTrash ? MoveToTrash(Bytes(path))
+                                : RemoveFileItem(Bytes(path));
+    ReportFailure(error, QStringLiteral("Error deleting a file"));
+}
+
+int FilePrimitives::DeleteLogged(const QString& path, const std::function<int()>& remove) {
     OperationLog& log = m_context.Log;
-    int error = 0;
-    if (Direct()) {
-        if (log.LogOpen() && log.LogAll()) {
+    if (log.LogOpen() && log.LogAll()) {
+        log.LogDelete(path);
+    }
+    const int error = remove();
+    if (error == 0) {
+        ++log.DeletedCount;
+    } else if (log.LogOpen()) {
+        // The entry goes before its error in both logging modes.
+        if (!log.LogAll()) {
             log.LogDelete(path);
         }
-        error = DeleteFileRetry(path);
-        if (error == 0) {
-            ++log.DeletedCount;
-        } else if (log.LogOpen()) {
-            if (!log.LogAll()) {
-                log.LogDelete(path);
-            }
-            log.LogError(error);
-        }
-    } else {
-        error = toTrash ? MoveToTrash(Bytes(path)) : RemoveFileItem(Bytes(path));
+        log.LogError(error);
     }
-    ReportFailure(error, QStringLiteral("Error deleting a file"));
+    return error;
 }
 
 int FilePrimitives::RemoveTree(const QString& dir) {
@@ -225,24 +228,9 @@ void FilePrimitives::DeleteDirItem(bool toTrash, const QString& path, bool ask) 
             return;
         }
     }
-    OperationLog& log = m_context.Log;
-    int error = 0;
-    if (Direct()) {
-        if (log.LogOpen() && log.LogAll()) {
-            log.LogDelete(path);
-        }
-        error = RemoveTree(path);
-        if (error == 0) {
-            ++log.DeletedCount;
-        } else if (log.LogOpen()) {
-            if (!log.LogAll()) {
-                log.LogDelete(path);
-            }
-            log.LogError(error);
-        }
-    } else {
-        error = toTrash ? MoveToTrash(Bytes(path)) : RemoveTree(path);
-    }
+    const int error = Direct()  ? DeleteLogged(path, [&] { return RemoveTree(path); })
+                      : toTrash ? MoveToTrash(Bytes(path))
+                                : RemoveTree(path);
     ReportFailure(error, QStringLiteral("Error deleting a directory"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "fileops/fileoperationcontext.h"
 
@@ -40,6 +41,8 @@ public:
 private:
     int CopyOnce(const QString& source, const QString& destination);
     void ReportFailure(int error, const QString& boxTitle);
+    // A direct deletion with its log entries and count; returns 0 or errno.
+    int DeleteLogged(const QString& path, const std::function<int()>& remove);
     bool Direct() const;
 
     FileOperationContext& m_context;

@@ -25,20 +25,6 @@ void UpdateCommands::GuardedUpdate(bool allRows, bool bothWays) {
     }
 }
 
-void UpdateCommands::ShowProgress(const QString& caption) {
-    ProgressDialogState state;
-    state.window = ProgressWindow::CopyDelete;
-    state.caption = caption;
-    state.visible = !m_context.Hidden;
-    state.gaugeVisible = m_context.Settings.UseAPI && m_context.Settings.ShowPro;
-    state.toVisible = true;
-    state.animation = ProgressAnimation::CopyFiles;
-    m_context.Progress.SetCancelTarget(&m_context.OperationCancelled);
-    m_context.Progress.Paused = false;  // every window starts unpaused
-    m_context.User.AcceptDrops(false);
-    m_context.User.ShowProgressWindow(state, m_context.Progress);
-}
-
 void UpdateCommands::RescanIfWanted() {
     if (!m_context.OperationCancelled && m_context.AutoScan() && !m_context.Quit) {
         m_context.Driver.CompareClick(m_context.Job);
@@ -81,7 +67,7 @@ void UpdateCommands::UpdatePass(bool allRows, char16_t direction, bool firstPass
     progress.BarMax = count;
     progress.BarPosition = 0;
     progress.Percent = 0;
-    ShowProgress(QStringLiteral("Copying"));
+    m_context.OpenProgressWindow(QStringLiteral("Copying"), ProgressAnimation::CopyFiles, true);
     const Side from = direction == u'>' ? Side::Source : Side::Target;
     const Side to = direction == u'>' ? Side::Target : Side::Source;
     for (TMyListItem& row : results.RowList) {
@@ -168,7 +154,7 @@ void UpdateCommands::SendTo(Side side, const QString& folder) {
     OperationProgress& progress = m_context.Progress;
     progress.BarMax = count;
     progress.BarPosition = 0;
-    ShowProgress(QStringLiteral("Copying"));
+    m_context.OpenProgressWindow(QStringLiteral("Copying"), ProgressAnimation::CopyFiles, true);
     for (const TMyListItem& row : results.RowList) {
         if (m_context.OperationCancelled) {
             break;

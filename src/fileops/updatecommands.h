@@ -35,7 +35,6 @@ private:
     void GuardedUpdate(bool allRows, bool bothWays);
     void UpdatePass(bool allRows, char16_t direction, bool firstPass);
     void RescanIfWanted();
-    void ShowProgress(const QString& caption);
 
     FileOperationContext& m_context;
     FilePrimitives& m_primitives;

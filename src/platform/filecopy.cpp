@@ -1,5 +1,7 @@
 #include "platform/filecopy.h"
 
+#include "platform/descriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,23 +16,6 @@ namespace velmora {
 namespace {
 
 constexpr size_t kChunk = 8 << 20;  // progress and cancel are checked between chunks
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-    int Release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
 
 // A name in the destination's folder that no listing of the tree takes for a real item.
 std::string TemporaryNameFor(const std::string& destination) {
@@ -132,7 +117,7 @@ int CopyFileAtomically(const std::string& source, const std::string& destination
     if (!S_ISREG(st.st_mode)) {
         return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     }
-    Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    FileDescriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (from.Get() < 0) {
         return errno;
     }
@@ -140,7 +125,7 @@ int CopyFileAtomically(const std::string& source, const std::string& destination
         return errno;
     }
     std::string temporary = TemporaryNameFor(destination);
-    Descriptor to(::mkostemp(temporary.data(), O_CLOEXEC));
+    FileDescriptor to(::mkostemp(temporary.data(), O_CLOEXEC));
     if (to.Get() < 0) {
         return errno;
     }

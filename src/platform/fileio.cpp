@@ -1,11 +1,15 @@
 #include "platform/fileio.h"
 
+#include "platform/descriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace velmora {
@@ -13,29 +17,6 @@ namespace velmora {
 namespace {
 
 constexpr size_t kBlock = 1 << 20;
-
-// Closes the descriptor when it goes.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-    // Closes now and tells whether that worked (a late write error shows up here).
-    bool Close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
@@ -50,25 +31,6 @@ bool WriteAll(int fd, const char* data, size_t size) {
         size -= static_cast<size_t>(written);
     }
     return true;
-}
-
-// Reads up to `size` bytes, fewer only at the end of the file; -1 on error.
-ssize_t ReadFull(int fd, char* data, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fd, data + done, size - done);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<size_t>(got);
-    }
-    return static_cast<ssize_t>(done);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -144,31 +106,45 @@ int WriteFileAtomically(const std::string& requested, const std::string& bytes) 
     return 0;
 }
 
+int64_t FirstDifference(int first, int second, int64_t size, char* blockA, char* blockB,
+                        size_t blockSize, const std::function<bool()>& afterBlock) {
+    int64_t remaining = size;
+    while (remaining > 0) {
+        const int64_t blockStart = size - remaining;
+        const ssize_t n = ReadFully(first, blockA, blockSize);
+        const ssize_t m = n <= 0 ? 0 : ReadFully(second, blockB, static_cast<size_t>(n));
+        if (n <= 0 || n != m) {
+            // A length difference, or `first` ended early: they differ where the shorter stopped.
+            return blockStart + std::max<ssize_t>(0, std::min(n, m));
+        }
+        if (std::memcmp(blockA, blockB, static_cast<size_t>(n)) != 0) {
+            ssize_t at = 0;
+            while (blockA[at] == blockB[at]) {
+                ++at;
+            }
+            return blockStart + at;
+        }
+        remaining -= n;
+        if (afterBlock && !afterBlock()) {
+            return remaining == 0 ? kNoDifference : kComparisonStopped;
+        }
+    }
+    return kNoDifference;
+}
+
 bool FilesIdentical(const std::string& first, const std::string& second) {
     FileDescriptor a(::open(first.c_str(), O_RDONLY | O_CLOEXEC));
     FileDescriptor b(::open(second.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat sa;
     struct stat sb;
-    if (a.Get() < 0 || b.Get() < 0 || ::fstat(a.Get(), &sa) != 0 || ::fstat(b.Get(), &sb) != 0 ||
+    if (!a.IsOpen() || !b.IsOpen() || ::fstat(a.Get(), &sa) != 0 || ::fstat(b.Get(), &sb) != 0 ||
         sa.st_size != sb.st_size) {
         return false;
     }
     std::vector<char> blockA(kBlock);
     std::vector<char> blockB(kBlock);
-    for (;;) {
-        const ssize_t gotA = ReadFull(a.Get(), blockA.data(), kBlock);
-        const ssize_t gotB = ReadFull(b.Get(), blockB.data(), kBlock);
-        if (gotA < 0 || gotB < 0 || gotA != gotB) {
-            return false;
-        }
-        if (gotA == 0) {
-            return true;
-        }
-        if (std::char_traits<char>::compare(blockA.data(), blockB.data(),
-                                            static_cast<size_t>(gotA)) != 0) {
-            return false;
-        }
-    }
+    return FirstDifference(a.Get(), b.Get(), sa.st_size, blockA.data(), blockB.data(), kBlock,
+                           nullptr) == kNoDifference;
 }
 
 std::string MakeTemporaryFile(const std::string& prefix, const std::string& suffix) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace velmora {
@@ -17,6 +19,15 @@ int WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 // True when both files can be read and hold the same bytes. Compares block by block.
 bool FilesIdentical(const std::string& first, const std::string& second);
+
+// Compares two open files block by block (blocks of `blockSize` in the two buffers), for `size`
+// bytes of `first`; `second` is read only as far as `first` goes. `afterBlock` runs after every
+// matching block and may stop the comparison by returning false. Returns the offset of the first
+// differing byte (or where a read ended early), -1 when everything matched, -2 when stopped.
+constexpr int64_t kNoDifference = -1;
+constexpr int64_t kComparisonStopped = -2;
+int64_t FirstDifference(int first, int second, int64_t size, char* blockA, char* blockB,
+                        size_t blockSize, const std::function<bool()>& afterBlock);
 
 // Creates a new, empty file with a unique name in the user's temporary folder ($TMPDIR, else
 // /tmp) and returns its path; empty on failure. `suffix` ends the name (".vmp").

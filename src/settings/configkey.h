@@ -3,10 +3,15 @@
 #include <QString>
 #include <variant>
 
+#include "engine/comparejob.h"
 #include "settings/programsettings.h"
 #include "settings/tini.h"
 
 namespace velmora {
+
+inline const QString kPositionSection = QStringLiteral("Position");
+inline const QString kOptionsSection = QStringLiteral("Options");
+inline const QString kConfigSection = QStringLiteral("Config");
 
 // One [Config] key and the ProgramSettings field it holds.
 struct ConfigKey {
@@ -17,5 +22,9 @@ struct ConfigKey {
 // Reads the key into its field, the field's current value being the default.
 void ReadConfigKey(const TINI& ini, const ConfigKey& key, ProgramSettings& settings);
 void WriteConfigKey(TINI& ini, const ConfigKey& key, const ProgramSettings& settings);
+
+// The job's [Options]: read with the job's current values as defaults, or written.
+void ReadJobOptions(const TINI& ini, CompareJob& job);
+void WriteJobOptions(TINI& ini, const CompareJob& job);
 
 }  // namespace velmora

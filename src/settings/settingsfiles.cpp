@@ -12,10 +12,6 @@ namespace velmora {
 
 namespace {
 
-const QString kPosition = QStringLiteral("Position");
-const QString kOptions = QStringLiteral("Options");
-const QString kConfig = QStringLiteral("Config");
-
 using S = ProgramSettings;
 
 // The [Config] keys of a settings file, in the order a new file holds them.
@@ -69,17 +65,10 @@ SettingsFileLoad LoadSettingsFile(SettingsFileContext& context, const QString& r
     const TINI ini(path);
     AddRecentFile(model, path, true);
     if (s.SortList) {
-        s.Sort = ini.ReadNumber(kPosition, QStringLiteral("Sort"), s.Sort);
-        s.UpDown = ini.ReadNumber(kPosition, QStringLiteral("UpDown"), s.UpDown);
+        s.Sort = ini.ReadNumber(kPositionSection, QStringLiteral("Sort"), s.Sort);
+        s.UpDown = ini.ReadNumber(kPositionSection, QStringLiteral("UpDown"), s.UpDown);
     }
-    CompareJob& job = model.Job;
-    job.Source = ini.ReadText(kOptions, QStringLiteral("Source"), job.Source);
-    job.Target = ini.ReadText(kOptions, QStringLiteral("Target"), job.Target);
-    job.Filter = ini.ReadText(kOptions, QStringLiteral("Filter"), job.Filter);
-    job.IncSubDir = ini.ReadFlag(kOptions, QStringLiteral("IncSubDir"), job.IncSubDir);
-    job.IncSource = ini.ReadFlag(kOptions, QStringLiteral("IncSource"), job.IncSource);
-    job.IncTarget = ini.ReadFlag(kOptions, QStringLiteral("IncTarget"), job.IncTarget);
-    job.IncEqual = ini.ReadFlag(kOptions, QStringLiteral("IncEqual"), job.IncEqual);
+    ReadJobOptions(ini, model.Job);
 
     // These four do not carry over from the program's settings when the file lacks them.
     s.LogFile.clear();
@@ -87,10 +76,10 @@ SettingsFileLoad LoadSettingsFile(SettingsFileContext& context, const QString& r
     s.AutoRefresh = false;
     s.AutoScan = true;
     // Files of older versions say Daylight and Daylight2 instead of the number of hours.
-    if (ini.ReadFlag(kConfig, QStringLiteral("Daylight"), s.Daylight)) {
+    if (ini.ReadFlag(kConfigSection, QStringLiteral("Daylight"), s.Daylight)) {
         s.DaylightHours = 1;
     }
-    if (ini.ReadFlag(kConfig, QStringLiteral("Daylight2"), false)) {
+    if (ini.ReadFlag(kConfigSection, QStringLiteral("Daylight2"), false)) {
         s.DaylightHours = 2;
     }
     for (const ConfigKey& key : kSettingsFileKeys) {
@@ -109,16 +98,9 @@ void SaveSettingsFile(SettingsFileContext& context, const QString& path, bool ad
     if (addToRecent) {
         AddRecentFile(context.model, path, true);
     }
-    ini.WriteNumber(kPosition, QStringLiteral("Sort"), s.Sort);
-    ini.WriteNumber(kPosition, QStringLiteral("UpDown"), s.UpDown);
-    const CompareJob& job = context.model.Job;
-    ini.WriteText(kOptions, QStringLiteral("Source"), job.Source);
-    ini.WriteText(kOptions, QStringLiteral("Target"), job.Target);
-    ini.WriteText(kOptions, QStringLiteral("Filter"), job.Filter);
-    ini.WriteFlag(kOptions, QStringLiteral("IncSubDir"), job.IncSubDir);
-    ini.WriteFlag(kOptions, QStringLiteral("IncSource"), job.IncSource);
-    ini.WriteFlag(kOptions, QStringLiteral("IncTarget"), job.IncTarget);
-    ini.WriteFlag(kOptions, QStringLiteral("IncEqual"), job.IncEqual);
+    ini.WriteNumber(kPositionSection, QStringLiteral("Sort"), s.Sort);
+    ini.WriteNumber(kPositionSection, QStringLiteral("UpDown"), s.UpDown);
+    WriteJobOptions(ini, context.model.Job);
     for (const ConfigKey& key : kSettingsFileKeys) {
         WriteConfigKey(ini, key, s);
     }

@@ -11,9 +11,6 @@ namespace velmora {
 
 namespace {
 
-const QString kPosition = QStringLiteral("Position");
-const QString kOptions = QStringLiteral("Options");
-const QString kConfig = QStringLiteral("Config");
 const QString kColor = QStringLiteral("Color");
 const QString kPrevious = QStringLiteral("Previous");
 constexpr double kFirstOf1900 = 2.0;  // day count of 1900-01-01
@@ -79,22 +76,22 @@ QString Numbered(const char* name, int n) {
 void LoadColumns(const TINI& ini, MainWindowModel& model) {
     for (int n = 0; n < static_cast<int>(model.Columns.size()); ++n) {
         ColumnLayout& column = model.Columns[n];
-        const int width = ini.ReadNumber(kPosition, Numbered("Column", n), -1);
+        const int width = ini.ReadNumber(kPositionSection, Numbered("Column", n), -1);
         if (width < 0) {
             continue;
         }
         column.Width = width;
-        const QString caption = ini.ReadText(kPosition, Numbered("Caption", n), QString());
+        const QString caption = ini.ReadText(kPositionSection, Numbered("Caption", n), QString());
         if (caption.isEmpty()) {
             continue;
         }
         column.Caption = caption;
-        const int alignment = ini.ReadNumber(kPosition, Numbered("Alignment", n), -1);
+        const int alignment = ini.ReadNumber(kPositionSection, Numbered("Alignment", n), -1);
         if (alignment < 0) {
             continue;
         }
         column.Alignment = alignment;
-        const int tag = ini.ReadNumber(kPosition, Numbered("Tag", n), -1);
+        const int tag = ini.ReadNumber(kPositionSection, Numbered("Tag", n), -1);
         if (tag >= 0) {
             column.Tag = tag;
         }
@@ -130,36 +127,30 @@ QString FormatLastUpdate(double dayCount) {
 void LoadProgramSettings(const TINI& ini, ProgramSettings& s, MainWindowModel& model,
                          Interaction& interaction) {
     // 1. Placement: only when one was saved.
-    model.Width = ini.ReadNumber(kPosition, QStringLiteral("Width"), 0);
+    model.Width = ini.ReadNumber(kPositionSection, QStringLiteral("Width"), 0);
     if (model.Width != 0) {
-        model.Left = ini.ReadNumber(kPosition, QStringLiteral("Left"), model.Left);
-        model.Top = ini.ReadNumber(kPosition, QStringLiteral("Top"), model.Top);
-        model.Height = ini.ReadNumber(kPosition, QStringLiteral("Height"), model.Height);
+        model.Left = ini.ReadNumber(kPositionSection, QStringLiteral("Left"), model.Left);
+        model.Top = ini.ReadNumber(kPositionSection, QStringLiteral("Top"), model.Top);
+        model.Height = ini.ReadNumber(kPositionSection, QStringLiteral("Height"), model.Height);
     }
     LoadColumns(ini, model);
     // 2. Sort order, kept only when asked to.
-    s.Sort = ini.ReadNumber(kPosition, QStringLiteral("Sort"), 1);
-    s.UpDown = ini.ReadNumber(kPosition, QStringLiteral("UpDown"), 1);
-    s.SortList = ini.ReadFlag(kPosition, QStringLiteral("SortList"), true);
+    s.Sort = ini.ReadNumber(kPositionSection, QStringLiteral("Sort"), 1);
+    s.UpDown = ini.ReadNumber(kPositionSection, QStringLiteral("UpDown"), 1);
+    s.SortList = ini.ReadFlag(kPositionSection, QStringLiteral("SortList"), true);
     if (!s.SortList) {
         s.Sort = 1;
         s.UpDown = 1;
     }
     // 3. The job.
-    CompareJob& job = model.Job;
-    job.Source = ini.ReadText(kOptions, QStringLiteral("Source"), QString());
-    job.Target = ini.ReadText(kOptions, QStringLiteral("Target"), QString());
-    job.Filter = ini.ReadText(kOptions, QStringLiteral("Filter"), QStringLiteral("*"));
-    job.IncSubDir = ini.ReadFlag(kOptions, QStringLiteral("IncSubDir"), true);
-    job.IncSource = ini.ReadFlag(kOptions, QStringLiteral("IncSource"), true);
-    job.IncTarget = ini.ReadFlag(kOptions, QStringLiteral("IncTarget"), true);
-    job.IncEqual = ini.ReadFlag(kOptions, QStringLiteral("IncEqual"), false);
+    model.Job = CompareJob{};
+    ReadJobOptions(ini, model.Job);
     // 4. Histories.
     LoadHistory(ini, model.SourceHistory, QStringLiteral("Source"));
     LoadHistory(ini, model.FilterHistory, QStringLiteral("Filter"));
     LoadHistory(ini, model.TargetHistory, QStringLiteral("Target"));
     // 5. Recent files: as many slots as MaxMRU says now.
-    s.MaxMRU = std::max(1, ini.ReadNumber(kConfig, QStringLiteral("MaxMRU"), 4));
+    s.MaxMRU = std::max(1, ini.ReadNumber(kConfigSection, QStringLiteral("MaxMRU"), 4));
     s.MaxMRUSlots = s.MaxMRU;
     model.RecentFiles.clear();
     for (int n = 0; n < s.MaxMRUSlots; ++n) {
@@ -167,11 +158,11 @@ void LoadProgramSettings(const TINI& ini, ProgramSettings& s, MainWindowModel& m
     }
     // 6. The other [Config] keys; Daylight and Daylight2 decide the default of the hours.
     int daylightDefault = 0;
-    s.Daylight = ini.ReadFlag(kConfig, QStringLiteral("Daylight"), true);
+    s.Daylight = ini.ReadFlag(kConfigSection, QStringLiteral("Daylight"), true);
     if (s.Daylight) {
         daylightDefault = 1;
     }
-    if (ini.ReadFlag(kConfig, QStringLiteral("Daylight2"), false)) {
+    if (ini.ReadFlag(kConfigSection, QStringLiteral("Daylight2"), false)) {
         daylightDefault = 2;
     }
     s.DaylightHours = daylightDefault;
@@ -183,8 +174,8 @@ void LoadProgramSettings(const TINI& ini, ProgramSettings& s, MainWindowModel& m
     }
     s.MaxHis = std::max(1, s.MaxHis);
     // 7. and 8.
-    s.LastUpdate =
-        ParseLastUpdate(ini.ReadText(kConfig, QStringLiteral("Last update"), QStringLiteral("0")));
+    s.LastUpdate = ParseLastUpdate(
+        ini.ReadText(kConfigSection, QStringLiteral("Last update"), QStringLiteral("0")));
     s.ListOrder = SetSymbolOrder(s.ListOrder);
     // 9. Colours, each keeping its default when unreadable.
     for (int n = 0; n < 21; ++n) {
@@ -207,38 +198,31 @@ void LoadProgramSettings(const TINI& ini, ProgramSettings& s, MainWindowModel& m
 void SaveProgramSettings(TINI& ini, const ProgramSettings& s, const MainWindowModel& model) {
     // 1. and 2. Placement and columns, or nothing but SortList when they are to be forgotten.
     if (model.ForgetPosition) {
-        ini.RemoveSection(kPosition);
+        ini.RemoveSection(kPositionSection);
     } else {
-        ini.WriteNumber(kPosition, QStringLiteral("Left"), model.Left);
-        ini.WriteNumber(kPosition, QStringLiteral("Top"), model.Top);
-        ini.WriteNumber(kPosition, QStringLiteral("Width"), model.Width);
-        ini.WriteNumber(kPosition, QStringLiteral("Height"), model.Height);
-        ini.WriteNumber(kPosition, QStringLiteral("Sort"), s.Sort);
-        ini.WriteNumber(kPosition, QStringLiteral("UpDown"), s.UpDown);
+        ini.WriteNumber(kPositionSection, QStringLiteral("Left"), model.Left);
+        ini.WriteNumber(kPositionSection, QStringLiteral("Top"), model.Top);
+        ini.WriteNumber(kPositionSection, QStringLiteral("Width"), model.Width);
+        ini.WriteNumber(kPositionSection, QStringLiteral("Height"), model.Height);
+        ini.WriteNumber(kPositionSection, QStringLiteral("Sort"), s.Sort);
+        ini.WriteNumber(kPositionSection, QStringLiteral("UpDown"), s.UpDown);
         for (int n = 0; n < static_cast<int>(model.Columns.size()); ++n) {
             const ColumnLayout& column = model.Columns[n];
-            ini.WriteNumber(kPosition, Numbered("Column", n), column.Width);
-            ini.WriteText(kPosition, Numbered("Caption", n), column.Caption);
-            ini.WriteNumber(kPosition, Numbered("Alignment", n), column.Alignment);
-            ini.WriteNumber(kPosition, Numbered("Tag", n), column.Tag);
+            ini.WriteNumber(kPositionSection, Numbered("Column", n), column.Width);
+            ini.WriteText(kPositionSection, Numbered("Caption", n), column.Caption);
+            ini.WriteNumber(kPositionSection, Numbered("Alignment", n), column.Alignment);
+            ini.WriteNumber(kPositionSection, Numbered("Tag", n), column.Tag);
         }
     }
-    ini.WriteFlag(kPosition, QStringLiteral("SortList"), s.SortList);
+    ini.WriteFlag(kPositionSection, QStringLiteral("SortList"), s.SortList);
     // 3. The job.
-    const CompareJob& job = model.Job;
-    ini.WriteText(kOptions, QStringLiteral("Source"), job.Source);
-    ini.WriteText(kOptions, QStringLiteral("Target"), job.Target);
-    ini.WriteText(kOptions, QStringLiteral("Filter"), job.Filter);
-    ini.WriteFlag(kOptions, QStringLiteral("IncSubDir"), job.IncSubDir);
-    ini.WriteFlag(kOptions, QStringLiteral("IncSource"), job.IncSource);
-    ini.WriteFlag(kOptions, QStringLiteral("IncTarget"), job.IncTarget);
-    ini.WriteFlag(kOptions, QStringLiteral("IncEqual"), job.IncEqual);
+    WriteJobOptions(ini, model.Job);
     // 4. Histories and recent files, MaxMRU between removing and rewriting [Previous].
     SaveHistory(ini, model.SourceHistory, QStringLiteral("Source"));
     SaveHistory(ini, model.FilterHistory, QStringLiteral("Filter"));
     SaveHistory(ini, model.TargetHistory, QStringLiteral("Target"));
     ini.RemoveSection(kPrevious);
-    ini.WriteNumber(kConfig, QStringLiteral("MaxMRU"), s.MaxMRU);
+    ini.WriteNumber(kConfigSection, QStringLiteral("MaxMRU"), s.MaxMRU);
     for (int n = 0; n < model.RecentFiles.size() && n < s.MaxMRU; ++n) {
         if (model.RecentFiles[n].isEmpty()) {
             break;
@@ -251,7 +235,7 @@ void SaveProgramSettings(TINI& ini, const ProgramSettings& s, const MainWindowMo
     for (const ConfigKey& key : kConfigKeys) {
         WriteConfigKey(ini, key, saved);
     }
-    ini.WriteText(kConfig, QStringLiteral("Last update"), FormatLastUpdate(s.LastUpdate));
+    ini.WriteText(kConfigSection, QStringLiteral("Last update"), FormatLastUpdate(s.LastUpdate));
     // 6. to 8.
     for (int n = 0; n < 21; ++n) {
         ini.WriteNumber(kColor, Numbered("Text", n), s.TextColor[n]);

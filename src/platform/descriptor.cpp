@@ -1,0 +1,37 @@
+#include "platform/descriptor.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace velmora {
+
+FileDescriptor::~FileDescriptor() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+bool FileDescriptor::Close() {
+    return ::close(Release()) == 0;
+}
+
+ssize_t ReadFully(int fd, char* buffer, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, buffer + done, size - done);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+}  // namespace velmora
