@@ -29,6 +29,16 @@ struct Message {
     MessageButton defaultButton = NoButton;  // NoButton: the first offered
 };
 
+// A box with the error icon and an OK button.
+inline Message ErrorBox(const QString& caption, const QString& text) {
+    Message box;
+    box.caption = caption;
+    box.text = text;
+    box.icon = MessageIcon::Error;
+    box.buttons = ButtonOk;
+    return box;
+}
+
 struct ExcludedNotFoundAnswer {
     bool yes = false;
     bool remove = false;  // "Remove from the list after pressing Yes" was checked

@@ -18,15 +18,6 @@ namespace {
 
 constexpr int kUnreadableListed = 10;
 
-Message ErrorBox(const QString& caption, const QString& text) {
-    Message box;
-    box.caption = caption;
-    box.text = text;
-    box.icon = MessageIcon::Error;
-    box.buttons = ButtonOk;
-    return box;
-}
-
 QString TargetCountText(qsizetype sources, qsizetype targets) {
     if (targets > sources) {
         return sources == 1 ? QStringLiteral("just one target directory")

@@ -31,15 +31,6 @@ void ClearReadOnly(const QString& path, const ItemStatus& status) {
     SetPermissionBits(Bytes(path), (status.mode & 07777) | S_IWUSR);
 }
 
-Message ErrorBox(const QString& title, const QString& text) {
-    Message box;
-    box.caption = title;
-    box.text = text;
-    box.icon = MessageIcon::Error;
-    box.buttons = ButtonOk;
-    return box;
-}
-
 }  // namespace
 
 QString ParentDir(const QString& path) {

@@ -11,16 +11,6 @@
 namespace velmora {
 namespace {
 
-int EntriesIn(const std::string& folder) {
-    int count = 0;
-    DIR* dir = ::opendir(folder.c_str());
-    while (const dirent* entry = ::readdir(dir)) {
-        count += (std::string(entry->d_name) == "." || std::string(entry->d_name) == "..") ? 0 : 1;
-    }
-    ::closedir(dir);
-    return count;
-}
-
 TEST(FilePrimitives, ParentDirTable) {
     EXPECT_EQ(ParentDir("/a/b.txt"), "/a");
     EXPECT_EQ(ParentDir("/a"), "");
@@ -37,7 +27,7 @@ TEST(FilePrimitives, CopyItemMakesMissingFoldersAndKeepsTimeAndMode) {
     EXPECT_EQ(f.Read("tgt/x/y/z/a.txt"), "hello");
     EXPECT_EQ(f.MtimeNs("tgt/x/y/z/a.txt"), 1700000000LL * 1000000000 + 123456789);
     EXPECT_EQ(f.Mode("tgt/x/y/z/a.txt"), 0640u);
-    EXPECT_EQ(EntriesIn(f.tree.Path("tgt/x/y/z")), 1);  // no temporary file stays
+    EXPECT_EQ(test::CountEntries(f.tree.Path("tgt/x/y/z")), 1);  // no temporary file stays
     EXPECT_TRUE(f.ui.messages.empty());
 }
 
@@ -102,7 +92,7 @@ TEST(FilePrimitives, CancelLeavesTheOldDestinationAndNoTemporaryFile) {
     EXPECT_EQ(error, ECANCELED);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(f.Read("tgt/big"), "old contents");
-    EXPECT_EQ(EntriesIn(f.tree.Path("tgt")), 1);
+    EXPECT_EQ(test::CountEntries(f.tree.Path("tgt")), 1);
     // The command's Cancel: the copy is reported like any failed copy.
     f.settings.UseAPI = true;
     f.settings.ShowScr = true;

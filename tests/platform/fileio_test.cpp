@@ -11,32 +11,16 @@
 namespace velmora {
 namespace {
 
-std::string Read(const std::string& path) {
-    std::string bytes;
-    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
-    return bytes;
-}
-
-int EntriesIn(const std::string& folder) {
-    int count = 0;
-    DIR* dir = ::opendir(folder.c_str());
-    while (const dirent* entry = ::readdir(dir)) {
-        count += entry->d_name[0] == '.' ? 0 : 1;
-    }
-    ::closedir(dir);
-    return count;
-}
-
 TEST(FileIo, AtomicWriteReplacesTheFileKeepsItsModeAndLeavesNothingBehind) {
     test::TempTree tree;
     tree.File("settings.ini", "old").Chmod("settings.ini", 0640);
     const std::string path = tree.Path("settings.ini");
     EXPECT_EQ(WriteFileAtomically(path, "new contents"), 0);
-    EXPECT_EQ(Read(path), "new contents");
+    EXPECT_EQ(test::ReadFile(path), "new contents");
     struct stat st;
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(EntriesIn(tree.Root()), 1);
+    EXPECT_EQ(test::CountEntries(tree.Root()), 1);
     EXPECT_EQ(WriteFileAtomically(tree.Path("fresh.ini"), ""), 0);
     EXPECT_TRUE(FileExists(tree.Path("fresh.ini")));
     EXPECT_EQ(WriteFileAtomically(tree.Path("missing/x.ini"), "x"), ENOENT);
@@ -49,7 +33,7 @@ TEST(FileIo, AtomicWriteThroughALinkReplacesItsTarget) {
     struct stat st;
     ASSERT_EQ(::lstat(tree.Path("link.ini").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(Read(tree.Path("real.ini")), "new");
+    EXPECT_EQ(test::ReadFile(tree.Path("real.ini")), "new");
 }
 
 TEST(FileIo, FilesIdenticalComparesEveryByte) {
@@ -82,8 +66,8 @@ TEST(FileIoAsUnprivileged, FailedWriteKeepsTheOldFileWhole) {
     test::TempTree tree;
     tree.File("locked/settings.ini", "precious").Chmod("locked", 0555);
     EXPECT_EQ(WriteFileAtomically(tree.Path("locked/settings.ini"), "replacement"), EACCES);
-    EXPECT_EQ(Read(tree.Path("locked/settings.ini")), "precious");
-    EXPECT_EQ(EntriesIn(tree.Path("locked")), 1);
+    EXPECT_EQ(test::ReadFile(tree.Path("locked/settings.ini")), "precious");
+    EXPECT_EQ(test::CountEntries(tree.Path("locked")), 1);
 }
 
 }  // namespace

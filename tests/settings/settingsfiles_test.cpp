@@ -15,22 +15,6 @@ QString Q(const std::string& path) {
     return QString::fromStdString(path);
 }
 
-std::string Read(const std::string& path) {
-    std::string bytes;
-    ReadWholeFile(path, bytes);
-    return bytes;
-}
-
-int FilesIn(const std::string& folder) {
-    int count = 0;
-    DIR* dir = ::opendir(folder.c_str());
-    while (const dirent* entry = ::readdir(dir)) {
-        count += entry->d_name[0] == '.' ? 0 : 1;
-    }
-    ::closedir(dir);
-    return count;
-}
-
 struct Program {
     Program() : context{settings, model, ui} {
         model.RecentFiles = QStringList({"", "", "", ""});
@@ -102,7 +86,7 @@ TEST(SettingsFiles, SavingKeepsOtherSectionsAndWritesTheKeysInOrder) {
     p.tree.File("job.vmp", "[Mine]\nkeep=1\n");
     p.model.Job.Source = "/a";
     SaveSettingsFile(p.context, Q(p.tree.Path("job.vmp")), true);
-    const std::string bytes = Read(p.tree.Path("job.vmp"));
+    const std::string bytes = test::ReadFile(p.tree.Path("job.vmp"));
     EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF[Mine]\r\nkeep=1\r\n[Position]\r\nSort=1\r\nUpDown=1\r\n"
                           "[Options]\r\nSource=/a\r\n",
                           0),
@@ -118,7 +102,7 @@ TEST(SettingsFiles, LeavingAChangedFileAsksAndEachAnswerDoesItsPart) {
     const std::string job = p.tree.Path("job.vmp");
     p.model.Job.Filter = "*.txt";
     SaveSettingsFile(p.context, Q(job), true);
-    const std::string saved = Read(job);
+    const std::string saved = test::ReadFile(job);
 
     EXPECT_TRUE(MayLeaveSettingsFile(p.context));  // unchanged: no question
     EXPECT_TRUE(p.ui.messages.empty());
@@ -130,12 +114,12 @@ TEST(SettingsFiles, LeavingAChangedFileAsksAndEachAnswerDoesItsPart) {
     EXPECT_EQ(p.ui.messages[0].caption, "Velmora warning");
     EXPECT_EQ(p.ui.messages[0].text, "job.vmp\nhas changed.\nSave changes?");
     EXPECT_EQ(p.ui.messages[0].buttons, unsigned(ButtonYes | ButtonNo | ButtonCancel));
-    EXPECT_EQ(Read(job), saved);
+    EXPECT_EQ(test::ReadFile(job), saved);
     EXPECT_TRUE(MayLeaveSettingsFile(p.context));  // No
-    EXPECT_EQ(Read(job), saved);
+    EXPECT_EQ(test::ReadFile(job), saved);
     EXPECT_TRUE(MayLeaveSettingsFile(p.context));  // Yes
-    EXPECT_NE(Read(job).find("Filter=*.doc"), std::string::npos);
-    EXPECT_EQ(FilesIn(p.temporary.Root()), 0);  // no temporary file stays behind
+    EXPECT_NE(test::ReadFile(job).find("Filter=*.doc"), std::string::npos);
+    EXPECT_EQ(test::CountEntries(p.temporary.Root()), 0);  // no temporary file stays behind
     EXPECT_TRUE(MayLeaveSettingsFile(p.context));
     EXPECT_EQ(p.ui.messages.size(), 3u);
 }

@@ -15,12 +15,6 @@ QString Q(const std::string& path) {
     return QString::fromStdString(path);
 }
 
-std::string Read(const std::string& path) {
-    std::string bytes;
-    ReadWholeFile(path, bytes);
-    return bytes;
-}
-
 struct Loaded {
     ProgramSettings settings;
     MainWindowModel model;
@@ -34,7 +28,7 @@ void Load(const std::string& path, Loaded& out) {
 
 // The keys of one section of a written file, in file order.
 QStringList KeysOf(const std::string& path, const QString& section) {
-    const QString text = QString::fromUtf8(Read(path));
+    const QString text = QString::fromUtf8(test::ReadFile(path));
     QStringList keys;
     bool inside = false;
     for (const QString& line : text.split(QStringLiteral("\r\n"))) {
@@ -49,7 +43,8 @@ QStringList KeysOf(const std::string& path, const QString& section) {
 
 QStringList SectionsOf(const std::string& path) {
     QStringList sections;
-    for (const QString& line : QString::fromUtf8(Read(path)).split(QStringLiteral("\r\n"))) {
+    for (const QString& line :
+         QString::fromUtf8(test::ReadFile(path)).split(QStringLiteral("\r\n"))) {
         if (line.startsWith(u'[')) {
             sections.append(line);
         }
@@ -111,7 +106,7 @@ TEST(SettingsStore, ANewFileHoldsEveryKeyInItsOrder) {
     EXPECT_EQ(color.front(), "Text0");
     EXPECT_EQ(color[21], "Back0");
     EXPECT_EQ(color.mid(42), QStringList({"Style", "UseAVI"}));
-    const std::string bytes = Read(path);
+    const std::string bytes = test::ReadFile(path);
     EXPECT_NE(bytes.find("\r\nFirst time=0\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("\r\nListOrder=><?-!=#\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("\r\nText0=255\r\n"), std::string::npos);
@@ -159,7 +154,7 @@ TEST(SettingsStore, LimitsSortListAndUnreadableColours) {
         TINI ini(Q(tree.Path("velmo.ini")));
         SaveProgramSettings(ini, s, loaded.model);
     }
-    EXPECT_NE(Read(tree.Path("velmo.ini")).find("SortList=0"), std::string::npos);
+    EXPECT_NE(test::ReadFile(tree.Path("velmo.ini")).find("SortList=0"), std::string::npos);
 }
 
 TEST(SettingsStore, ForgetPositionKeepsOnlySortList) {

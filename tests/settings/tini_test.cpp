@@ -13,12 +13,6 @@ namespace {
 
 const std::string kBom = "\xEF\xBB\xBF";
 
-std::string Read(const std::string& path) {
-    std::string bytes;
-    ReadWholeFile(path, bytes);
-    return bytes;
-}
-
 QString Q(const std::string& path) {
     return QString::fromStdString(path);
 }
@@ -32,9 +26,10 @@ TEST(TINI, DuplicateSectionsAndKeysReadTheFirstAndSurviveARewrite) {
         EXPECT_EQ(ini.ReadText("Config", "Other", "none"), "none");
         ini.WriteText("New", "k", "v");
     }
-    EXPECT_EQ(Read(tree.Path("a.ini")), kBom +
-                                            "[Config]\r\nSeconds=5\r\nSeconds=7\r\n"
-                                            "[Config]\r\nSeconds=9\r\nOther=1\r\n[New]\r\nk=v\r\n");
+    EXPECT_EQ(test::ReadFile(tree.Path("a.ini")),
+              kBom +
+                  "[Config]\r\nSeconds=5\r\nSeconds=7\r\n"
+                  "[Config]\r\nSeconds=9\r\nOther=1\r\n[New]\r\nk=v\r\n");
 }
 
 TEST(TINI, NamesAreExactAndNothingIsTrimmed) {
@@ -89,7 +84,7 @@ TEST(TINI, FortySectionsKeepTheFirstThirtyTwo) {
         EXPECT_FALSE(ini.WriteText("S35", "k", "x"));  // no room for a new section
         EXPECT_TRUE(ini.WriteText("S0", "k", "zero"));
     }
-    const std::string written = Read(tree.Path("a.ini"));
+    const std::string written = test::ReadFile(tree.Path("a.ini"));
     EXPECT_NE(written.find("[S31]\r\nk=31\r\n"), std::string::npos);
     EXPECT_EQ(written.find("[S32]"), std::string::npos);
     EXPECT_NE(written.find("[S0]\r\nk=zero\r\n"), std::string::npos);
@@ -102,7 +97,7 @@ TEST(TINI, EqualsInAKeyBecomesAQuote) {
         ini.WriteText("S", "a=b", "v");
         EXPECT_EQ(ini.ReadText("S", "a=b", ""), "v");
     }
-    EXPECT_EQ(Read(tree.Path("a.ini")), kBom + "[S]\r\na\"b=v\r\n");
+    EXPECT_EQ(test::ReadFile(tree.Path("a.ini")), kBom + "[S]\r\na\"b=v\r\n");
 }
 
 TEST(TINI, ReadsNeverWriteOrCreate) {
@@ -115,7 +110,7 @@ TEST(TINI, ReadsNeverWriteOrCreate) {
         ini.ReadNumber("S", "k", 0);
         EXPECT_FALSE(ini.Modified());
     }
-    EXPECT_EQ(Read(tree.Path("a.ini")), original);
+    EXPECT_EQ(test::ReadFile(tree.Path("a.ini")), original);
     { TINI missing(Q(tree.Path("none.ini"))); }
     EXPECT_FALSE(FileExists(tree.Path("none.ini")));
 }
@@ -129,7 +124,8 @@ TEST(TINI, RemovedSectionsCloseTheGapAndReturnAtTheEnd) {
         EXPECT_FALSE(ini.RemoveSection("B"));
         ini.WriteText("B", "b", "4");
     }
-    EXPECT_EQ(Read(tree.Path("a.ini")), kBom + "[A]\r\na=1\r\n[C]\r\nc=3\r\n[B]\r\nb=4\r\n");
+    EXPECT_EQ(test::ReadFile(tree.Path("a.ini")),
+              kBom + "[A]\r\na=1\r\n[C]\r\nc=3\r\n[B]\r\nb=4\r\n");
 }
 
 TEST(TINI, EncodingsAreRecognisedAndRewrittenAsUtf8) {
@@ -149,7 +145,8 @@ TEST(TINI, EncodingsAreRecognisedAndRewrittenAsUtf8) {
         EXPECT_EQ(ini.ReadText("S", "k", ""), QStringLiteral("\u00e9\u20ac"));
         ini.WriteText("S", "n", "1");
     }
-    EXPECT_EQ(Read(tree.Path("utf16.ini")), kBom + "[S]\r\nk=\xC3\xA9\xE2\x82\xAC\r\nn=1\r\n");
+    EXPECT_EQ(test::ReadFile(tree.Path("utf16.ini")),
+              kBom + "[S]\r\nk=\xC3\xA9\xE2\x82\xAC\r\nn=1\r\n");
     EXPECT_EQ(TINI(Q(tree.Path("utf8.ini"))).ReadText("S", "k", ""), QStringLiteral("\u00e9"));
     EXPECT_EQ(TINI(Q(tree.Path("ansi.ini"))).ReadText("S", "k", ""),
               QStringLiteral("\u00e9\u20ac"));
@@ -184,7 +181,7 @@ TEST(TINIAsUnprivileged, AFailedRewriteLosesOnlyTheNewChanges) {
         TINI ini(Q(tree.Path("config/velmo.ini")));
         ini.WriteText("S", "k", "new");
     }
-    EXPECT_EQ(Read(tree.Path("config/velmo.ini")), "[S]\nk=old\n");
+    EXPECT_EQ(test::ReadFile(tree.Path("config/velmo.ini")), "[S]\nk=old\n");
 }
 
 }  // namespace

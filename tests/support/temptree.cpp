@@ -1,5 +1,6 @@
 #include "temptree.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
@@ -9,6 +10,8 @@
 
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/fileio.h"
 
 namespace velmora::test {
 
@@ -105,6 +108,26 @@ TempTree& TempTree::Mtime(const std::string& relative, int64_t seconds, long nan
     EXPECT_EQ(::utimensat(AT_FDCWD, Path(relative).c_str(), times, AT_SYMLINK_NOFOLLOW), 0)
         << std::strerror(errno);
     return *this;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::string bytes;
+    ReadWholeFile(path, bytes);
+    return bytes;
+}
+
+int CountEntries(const std::string& folder) {
+    int count = 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return -1;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        count += name == "." || name == ".." ? 0 : 1;
+    }
+    ::closedir(dir);
+    return count;
 }
 
 }  // namespace velmora::test

@@ -36,4 +36,9 @@ private:
     std::string m_root;
 };
 
+// The whole file, empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+// Entries of a folder, "." and ".." not counted.
+int CountEntries(const std::string& folder);
+
 }  // namespace velmora::test
