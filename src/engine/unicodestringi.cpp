@@ -25,7 +25,32 @@ std::string CollationLocaleFromEnvironment() {
     return {};
 }
 
+// Each thread works with its own copy of the collator, so that no ICU object is ever shared
+// between threads that use it at the same moment.
+class ThreadCollator {
+public:
+    explicit ThreadCollator(const UCollator* original) {
+        UErrorCode status = U_ZERO_ERROR;
+        m_clone = ucol_clone(original, &status);
+        if (U_FAILURE(status)) {
+            m_clone = nullptr;
+        }
+    }
+    ~ThreadCollator() { ucol_close(m_clone); }
+    ThreadCollator(const ThreadCollator&) = delete;
+    ThreadCollator& operator=(const ThreadCollator&) = delete;
+    const UCollator* Get() const { return m_clone; }
+
+private:
+    UCollator* m_clone = nullptr;
+};
+
 }  // namespace
+
+const UCollator* UnicodeStringI::Collator() const {
+    thread_local const ThreadCollator local(m_collator);
+    return local.Get() != nullptr ? local.Get() : m_collator;
+}
 
 const UnicodeStringI& UnicodeStringI::Instance() {
     static const UnicodeStringI instance;
@@ -48,7 +73,7 @@ UnicodeStringI::~UnicodeStringI() {
 }
 
 int UnicodeStringI::Compare(QStringView a, QStringView b) const {
-    return static_cast<int>(ucol_strcoll(m_collator, a.utf16(), static_cast<int32_t>(a.size()),
+    return static_cast<int>(ucol_strcoll(Collator(), a.utf16(), static_cast<int32_t>(a.size()),
                                          b.utf16(), static_cast<int32_t>(b.size())));
 }
 
@@ -62,7 +87,7 @@ void UnicodeStringI::AppendSortKey(QStringView text, std::string& out) const {
     for (;;) {
         out.resize(start + capacity);
         const int32_t needed = ucol_getSortKey(
-            m_collator, text.utf16(), static_cast<int32_t>(text.size()),
+            Collator(), text.utf16(), static_cast<int32_t>(text.size()),
             reinterpret_cast<uint8_t*>(out.data() + start), static_cast<int32_t>(capacity));
         if (static_cast<size_t>(needed) <= capacity) {
             out.resize(start + static_cast<size_t>(needed));

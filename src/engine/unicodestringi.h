@@ -9,7 +9,8 @@ namespace velmora {
 
 // The user's collation at secondary strength: case is ignored, accents are not. Under the C or
 // POSIX locale the root collation is used (the POSIX one would make case a primary difference).
-// One shared instance; its const operations may be called from several threads at once.
+// One shared instance; its operations may be called from several threads at once (each thread
+// uses its own copy of the ICU collator).
 class UnicodeStringI {
 public:
     static const UnicodeStringI& Instance();
@@ -33,6 +34,8 @@ public:
 
 private:
     UnicodeStringI();
+    // The calling thread's own copy of the collator.
+    const UCollator* Collator() const;
 
     UCollator* m_collator = nullptr;
     std::string m_locale;
