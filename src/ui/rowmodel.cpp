@@ -1,0 +1,140 @@
+#include "ui/rowmodel.h"
+
+#include "engine/cellformat.h"
+
+namespace velmora {
+
+namespace {
+
+Qt::Alignment AlignmentOf(int alignment) {
+    switch (alignment) {
+        case 1:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case 2:
+            return Qt::AlignCenter;
+        default:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+}  // namespace
+
+RowModel::RowModel(ScanDriver& driver, ResultListCommands& commands, const MainWindowModel& window,
+                   QObject* parent)
+    : QAbstractTableModel(parent), m_driver(driver), m_commands(commands), m_window(window) {}
+
+bool RowModel::Available() const {
+    return !m_rebuilding && !m_driver.Scanning;
+}
+
+int RowModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !Available()) {
+        return 0;
+    }
+    return static_cast<int>(m_driver.Results.RowList.size());
+}
+
+int RowModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_window.Columns.size());
+}
+
+QVariant RowModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !Available() || index.row() >= rowCount() ||
+        index.column() >= columnCount()) {
+        return {};
+    }
+    const ColumnLayout& column = m_window.Columns[index.column()];
+    switch (role) {
+        case Qt::DisplayRole:
+            return CellText(m_driver.Results, m_driver.Results.RowList[index.row()], column.Tag,
+                            m_driver.Options);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(AlignmentOf(column.Alignment));
+        default:
+            return {};
+    }
+}
+
+QVariant RowModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) {
+        return {};
+    }
+    const ColumnLayout& column = m_window.Columns[section];
+    if (role == Qt::DisplayRole) {
+        return column.Caption;
+    }
+    if (role == Qt::TextAlignmentRole) {
+        return QVariant::fromValue(AlignmentOf(column.Alignment));
+    }
+    return {};
+}
+
+void RowModel::BeginRebuild() {
+    beginResetModel();
+    m_rebuilding = true;
+    endResetModel();
+}
+
+void RowModel::EndRebuild() {
+    beginResetModel();
+    m_rebuilding = false;
+    endResetModel();
+}
+
+int RowModel::SortSection() const {
+    for (int section = 0; section < columnCount(); ++section) {
+        if (m_window.Columns[section].Tag == m_driver.SortOrder.Sort) {
+            return section;
+        }
+    }
+    return -1;
+}
+
+Qt::SortOrder RowModel::SortOrder() const {
+    return m_driver.SortOrder.UpDown >= 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
+}
+
+void RowModel::SortBySection(int section, QItemSelectionModel& selection) {
+    if (!Available() || section < 0 || section >= columnCount()) {
+        return;
+    }
+    RowsFromSelection(selection);
+    emit layoutAboutToBeChanged();
+    m_commands.MainListColumnClick(m_window.Columns[section].Tag);
+    emit layoutChanged();
+    SelectionFromRows(selection);
+}
+
+void RowModel::RowsFromSelection(const QItemSelectionModel& selection) {
+    std::vector<TMyListItem>& rows = m_driver.Results.RowList;
+    for (TMyListItem& row : rows) {
+        row.Selected = false;
+    }
+    for (const QModelIndex& index : selection.selectedRows()) {
+        if (index.row() < static_cast<int>(rows.size())) {
+            rows[index.row()].Selected = true;
+        }
+    }
+}
+
+void RowModel::SelectionFromRows(QItemSelectionModel& selection) const {
+    // Runs of selected rows become one range each, so a million selected rows stay cheap.
+    QItemSelection ranges;
+    const std::vector<TMyListItem>& rows = m_driver.Results.RowList;
+    const int last = columnCount() - 1;
+    for (size_t i = 0; i < rows.size();) {
+        if (!rows[i].Selected) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end + 1 < rows.size() && rows[end + 1].Selected) {
+            ++end;
+        }
+        ranges.select(index(static_cast<int>(i), 0), index(static_cast<int>(end), last));
+        i = end + 1;
+    }
+    selection.select(ranges, QItemSelectionModel::ClearAndSelect);
+}
+
+}  // namespace velmora

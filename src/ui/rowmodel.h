@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QItemSelectionModel>
+
+#include "engine/resultlistcommands.h"
+#include "engine/scandriver.h"
+#include "settings/mainwindowmodel.h"
+
+namespace velmora {
+
+// The result list as a virtual table: one row per TMyListItem, the columns in the window's
+// layout (each column's tag says which cell it shows), cell texts formatted only when the view
+// asks for them. No data is copied. UI thread only; while a scan or refresh runs the model is
+// empty (the rows are being rebuilt on the scan's thread).
+class RowModel : public QAbstractTableModel {
+public:
+    RowModel(ScanDriver& driver, ResultListCommands& commands, const MainWindowModel& window,
+             QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Around a scan or refresh: the view shows nothing while the rows are rebuilt, then the
+    // whole new list at once.
+    void BeginRebuild();
+    void EndRebuild();
+
+    // The column whose tag is the sort column, and the direction, for the header's indicator.
+    int SortSection() const;
+    Qt::SortOrder SortOrder() const;
+
+    // A header click: the view's selection goes into the rows, the rows are sorted by the
+    // column (again: the other direction), and the selection comes back at the rows' new places.
+    void SortBySection(int section, QItemSelectionModel& selection);
+
+    // The rows' selection flags from the view, and the view's selection from the flags.
+    void RowsFromSelection(const QItemSelectionModel& selection);
+    void SelectionFromRows(QItemSelectionModel& selection) const;
+
+private:
+    bool Available() const;
+
+    ScanDriver& m_driver;
+    ResultListCommands& m_commands;
+    const MainWindowModel& m_window;
+    bool m_rebuilding = false;
+};
+
+}  // namespace velmora
