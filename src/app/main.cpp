@@ -1,10 +1,13 @@
-// The velmo program. Until the main window exists every run is headless: it loads the
-// settings, applies the command line, runs the unattended sequence once the event loop is idle,
-// saves the settings (unless /d) and ends with an exit status that tells whether all went well.
+// The velmo program. Without arguments on a desktop it opens the main window. With arguments
+// it runs headless: it loads the settings, applies the command line, runs the unattended
+// sequence once the event loop is idle, saves the settings (unless /d) and ends with an exit
+// status that tells whether all went well.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/usage.h"
 #include "engine/scandriver.h"
@@ -14,6 +17,7 @@
 #include "platform/namecodec.h"
 #include "settings/settingsstore.h"
 #include "settings/tini.h"
+#include "ui/tmainform.h"
 #include "unattended/commandline.h"
 #include "unattended/headlessinteraction.h"
 #include "unattended/sequencer.h"
@@ -23,6 +27,34 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kUnusableArguments = 2;
 
+bool HasDisplay() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The window: settings loaded before it is made, saved when it closes.
+int RunWindow(int argc, char** argv) {
+    using namespace velmora;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    ProgramSettings settings;
+    MainWindowModel model;
+    TMainForm window(settings, model);
+    {
+        const TINI ini;
+        QtInteraction firstRun(&window, window.Driver().CancelRequested);
+        LoadProgramSettings(ini, settings, model, firstRun);
+    }
+    window.Reload();
+    window.show();
+    return QApplication::exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,6 +63,9 @@ int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.append(DecodeName(argv[i]));
+    }
+    if (arguments.isEmpty() && HasDisplay()) {
+        return RunWindow(argc, argv);
     }
     if (arguments.contains(QStringLiteral("--help")) || arguments.isEmpty()) {
         std::fputs(UsageText().toLocal8Bit().constData(), stdout);

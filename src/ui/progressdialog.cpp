@@ -1,0 +1,121 @@
+#include "ui/progressdialog.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "fileops/pathlabel.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kRefreshMs = 100;
+constexpr int kPathWidth = 346;
+
+QString Shortened(const QLabel* label, const QString& path) {
+    const QFontMetrics metrics(label->font());
+    return SetPathLabel(path, kPathWidth, [&metrics](const QString& text) {
+        return metrics.horizontalAdvance(text);
+    });
+}
+
+}  // namespace
+
+ProgressDialog::ProgressDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_file(new QLabel(this)),
+      m_labelFrom(new QLabel(QStringLiteral("From:"), this)),
+      m_from(new QLabel(this)),
+      m_labelTo(new QLabel(QStringLiteral("To:"), this)),
+      m_to(new QLabel(this)),
+      m_gauge(new QProgressBar(this)),
+      m_bar(new QProgressBar(this)),
+      m_pause(new QPushButton(QStringLiteral("&Pause"), this)),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), this)),
+      m_timer(new QTimer(this)) {
+    setObjectName(QStringLiteral("TProgress"));
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(m_gauge, 0, 1);
+    layout->addWidget(m_file, 1, 1);
+    layout->addWidget(m_labelFrom, 2, 0);
+    layout->addWidget(m_from, 2, 1);
+    layout->addWidget(m_labelTo, 3, 0);
+    layout->addWidget(m_to, 3, 1);
+    layout->addWidget(m_bar, 4, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_pause);
+    buttons->addWidget(m_cancel);
+    layout->addLayout(buttons, 5, 0, 1, 2);
+    m_from->setMinimumWidth(kPathWidth);
+    m_gauge->setRange(0, 100);
+    m_cancel->setObjectName(QStringLiteral("CancelButton"));
+    m_pause->setObjectName(QStringLiteral("Pause"));
+    m_cancel->setDefault(true);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(m_pause, &QPushButton::clicked, this, [this] {
+        if (m_progress != nullptr) {
+            m_progress->TogglePause();
+            m_pause->setText(m_progress->Paused ? QStringLiteral("&Continue")
+                                                : QStringLiteral("&Pause"));
+        }
+    });
+    connect(m_timer, &QTimer::timeout, this, [this] { Refresh(); });
+}
+
+void ProgressDialog::reject() {
+    if (m_progress != nullptr) {
+        m_progress->Cancel();
+        m_pause->setText(QStringLiteral("&Pause"));
+    }
+}
+
+void ProgressDialog::Apply(const ProgressDialogState& state, OperationProgress& progress) {
+    m_progress = &progress;
+    m_window = state.window;
+    const bool compare = state.window == ProgressWindow::Compare;
+    setObjectName(compare ? QStringLiteral("TFileOpDlg") : QStringLiteral("TProgress"));
+    setWindowTitle(state.caption);
+    m_labelFrom->setText(compare ? QStringLiteral("Source:") : QStringLiteral("From:"));
+    m_labelTo->setText(compare ? QStringLiteral("Target:") : QStringLiteral("To:"));
+    m_labelTo->setVisible(compare || state.toVisible);
+    m_to->setVisible(compare || state.toVisible);
+    m_file->setVisible(!compare);
+    m_gauge->setVisible(!compare && state.gaugeVisible);
+    m_pause->setVisible(!compare);
+    m_pause->setText(QStringLiteral("&Pause"));
+    Refresh();
+    if (state.visible && !isVisible()) {
+        show();
+    }
+    if (!state.visible && isVisible()) {
+        hide();
+    }
+    m_timer->start(kRefreshMs);
+}
+
+void ProgressDialog::Finish() {
+    m_timer->stop();
+    m_progress = nullptr;
+    hide();
+}
+
+void ProgressDialog::Refresh() {
+    if (m_progress == nullptr) {
+        return;
+    }
+    m_file->setText(m_progress->File());
+    m_from->setText(Shortened(m_from, m_progress->From()));
+    m_to->setText(Shortened(m_to, m_progress->To()));
+    m_gauge->setValue(m_progress->Percent.load());
+    const int64_t maximum = m_progress->BarMax.load();
+    m_bar->setRange(0, 1000);
+    m_bar->setValue(
+        maximum > 0 ? static_cast<int>(std::min<int64_t>(m_progress->BarPosition.load(), maximum) *
+                                       1000 / maximum)
+                    : 0);
+}
+
+}  // namespace velmora

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <atomic>
+#include <functional>
+
+#include "engine/interaction.h"
+
+class QWidget;
+
+namespace velmora {
+
+class ProgressDialog;
+class TDiffForm;
+class TScanDlg;
+
+// The window's way of talking to the user: real Qt dialogs, always on the UI thread. A call
+// from a worker thread is carried over to the UI thread and blocks that worker until the dialog
+// has been answered (or updated); the UI thread itself never waits for a worker.
+class QtInteraction : public QObject, public Interaction {
+public:
+    // `scanCancel` is the flag the scanning dialog's Cancel raises.
+    QtInteraction(QWidget* owner, std::atomic<bool>& scanCancel);
+    ~QtInteraction() override;
+
+    MessageButton ShowMessage(const Message& message) override;
+    ExcludedNotFoundAnswer AskExcludedNotFound(const QString& message) override;
+    void ShowScanDialog(const ScanDialogState& state, const ScanProgress& progress) override;
+    void CloseScanDialog() override;
+    void AcceptDrops(bool accept) override;
+    void StatusChanged(const StatusTexts& status) override;
+    void ShowProgressWindow(const ProgressDialogState& state, OperationProgress& progress) override;
+    void CloseProgressWindow() override;
+    DifferenceChoice AskDifference(const DifferenceReport& report) override;
+
+    // Where status texts and the drop switch go (the main window).
+    std::function<void(const StatusTexts&)> OnStatus;
+    std::function<void(bool)> OnAcceptDrops;
+
+private:
+    void OnUiThread(const std::function<void()>& work);
+
+    QPointer<QWidget> m_owner;
+    TScanDlg* m_scanDialog;
+    ProgressDialog* m_progressDialog;
+    TDiffForm* m_diffForm;
+};
+
+}  // namespace velmora

@@ -1,0 +1,389 @@
+#include "ui/tmainform.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QThread>
+
+#include "engine/selection.h"
+#include "settings/histories.h"
+#include "settings/settingsfiles.h"
+#include "settings/settingsstore.h"
+#include "settings/tini.h"
+#include "ui/commandenabling.h"
+
+namespace velmora {
+
+namespace {
+
+QComboBox* HistoryBox(QWidget* parent, const QString& name) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return box;
+}
+
+void Fill(QComboBox* box, const QStringList& history, const QString& text) {
+    box->clear();
+    box->addItems(history);
+    box->setEditText(text);
+}
+
+}  // namespace
+
+TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool saveAtClose)
+    : m_settings(settings),
+      m_model(model),
+      m_saveAtClose(saveAtClose),
+      m_driver(m_interaction),
+      m_interaction(this, m_driver.CancelRequested),
+      m_listCommands(m_driver, m_interaction),
+      m_operations(m_driver, model.Job, settings, m_interaction),
+      m_primitives(m_operations),
+      m_deletion(m_operations, m_primitives),
+      m_update(m_operations, m_primitives, m_deletion),
+      m_comparison(m_operations, m_primitives),
+      m_rowModel(m_driver, m_listCommands, model, this) {
+    setObjectName(QStringLiteral("TMainForm"));
+    setWindowTitle(model.Title);
+    m_driver.SortOrder = {settings.Sort, settings.UpDown};
+    m_driver.SymbolOrder = settings.ListOrder;
+    m_driver.ScanCompleted = [this] { AddJobToHistories(m_model, m_settings.MaxHis); };
+    m_operations.Quit = model.Quit;
+
+    BuildJobPanel();
+    BuildMenus();
+    m_interaction.OnStatus = [this](const StatusTexts& status) { ShowStatus(status); };
+    m_interaction.OnAcceptDrops = [this](bool accept) { setAcceptDrops(accept); };
+    WidgetsFromJob();
+    resize(model.Width > 0 ? model.Width : 760, model.Height > 0 ? model.Height : 520);
+    m_model.WindowVisible = true;
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::Reload() {
+    m_driver.SortOrder = {m_settings.Sort, m_settings.UpDown};
+    m_driver.SymbolOrder = m_settings.ListOrder;
+    m_operations.Quit = m_model.Quit;
+    m_mainList->setShowGrid(m_settings.ShowGrid);
+    for (int section = 0; section < static_cast<int>(m_model.Columns.size()); ++section) {
+        m_mainList->setColumnWidth(section, m_model.Columns[section].Width);
+    }
+    m_mainList->horizontalHeader()->setSortIndicator(m_rowModel.SortSection(),
+                                                     m_rowModel.SortOrder());
+    if (m_model.Width > 0) {
+        setGeometry(m_model.Left, m_model.Top, m_model.Width, m_model.Height);
+    }
+    WidgetsFromJob();
+}
+
+void TMainForm::BuildJobPanel() {
+    auto* central = new QWidget(this);
+    auto* layout = new QGridLayout(central);
+    auto* browseSource = new QPushButton(QStringLiteral("So&urce..."), central);
+    auto* browseTarget = new QPushButton(QStringLiteral("&Target..."), central);
+    browseSource->setObjectName(QStringLiteral("BrowseSource"));
+    browseTarget->setObjectName(QStringLiteral("BrowseTarget"));
+    m_comboSource = HistoryBox(central, QStringLiteral("ComboSource"));
+    m_filter = HistoryBox(central, QStringLiteral("Filter"));
+    m_comboTarget = HistoryBox(central, QStringLiteral("ComboTarget"));
+    m_incSubDir = new QCheckBox(QStringLiteral("Su&bdirectories"), central);
+    m_incSource = new QCheckBox(QStringLiteral("&Newer source files"), central);
+    m_incTarget = new QCheckBox(QStringLiteral("Ne&wer target files"), central);
+    m_incEqual = new QCheckBox(QStringLiteral("Equ&al files"), central);
+    m_compare = new QPushButton(QStringLiteral("&Scan"), central);
+    m_compare->setObjectName(QStringLiteral("Compare"));
+    layout->addWidget(browseSource, 0, 0);
+    layout->addWidget(m_comboSource, 0, 1, 1, 5);
+    layout->addWidget(new QLabel(QStringLiteral("Filter:"), central), 1, 0);
+    layout->addWidget(m_filter, 1, 1, 1, 5);
+    layout->addWidget(browseTarget, 2, 0);
+    layout->addWidget(m_comboTarget, 2, 1, 1, 5);
+    layout->addWidget(new QLabel(QStringLiteral("Include:"), central), 3, 0);
+    layout->addWidget(m_incSubDir, 3, 1);
+    layout->addWidget(m_incSource, 3, 2);
+    layout->addWidget(m_incTarget, 3, 3);
+    layout->addWidget(m_incEqual, 3, 4);
+    layout->addWidget(m_compare, 3, 5);
+
+    m_mainList = new QTableView(central);
+    m_mainList->setObjectName(QStringLiteral("MainList"));
+    m_mainList->setModel(&m_rowModel);
+    m_mainList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_mainList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_mainList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_mainList->setShowGrid(m_settings.ShowGrid);
+    m_mainList->verticalHeader()->hide();
+    m_mainList->verticalHeader()->setDefaultSectionSize(m_mainList->fontMetrics().height() + 4);
+    m_mainList->horizontalHeader()->setSortIndicatorShown(true);
+    m_mainList->horizontalHeader()->setSectionsClickable(true);
+    for (int section = 0; section < static_cast<int>(m_model.Columns.size()); ++section) {
+        m_mainList->setColumnWidth(section, m_model.Columns[section].Width);
+    }
+    m_mainList->horizontalHeader()->setSortIndicator(m_rowModel.SortSection(),
+                                                     m_rowModel.SortOrder());
+    layout->addWidget(m_mainList, 4, 0, 1, 6);
+    setCentralWidget(central);
+
+    m_hintPanel = new QLabel(this);
+    m_selectionPanel = new QLabel(this);
+    m_hintPanel->setMinimumWidth(350);
+    m_selectionPanel->setMinimumWidth(200);
+    statusBar()->addWidget(m_hintPanel, 1);
+    statusBar()->addWidget(m_selectionPanel);
+    statusBar()->setSizeGripEnabled(false);
+    m_hintPanel->setText(QStringLiteral("Select Source, Filter and Target and press Scan"));
+
+    const auto scan = [this] { RunCommand([this] { m_driver.CompareClick(m_model.Job); }); };
+    connect(m_compare, &QPushButton::clicked, this, scan);
+    connect(m_comboSource->lineEdit(), &QLineEdit::returnPressed, this, scan);
+    connect(m_comboTarget->lineEdit(), &QLineEdit::returnPressed, this, scan);
+    connect(browseSource, &QPushButton::clicked, this, [this] { Browse(m_comboSource); });
+    connect(browseTarget, &QPushButton::clicked, this, [this] { Browse(m_comboTarget); });
+    connect(m_mainList->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) {
+                if (m_busy) {
+                    return;
+                }
+                m_rowModel.SortBySection(section, *m_mainList->selectionModel());
+                m_mainList->horizontalHeader()->setSortIndicator(m_rowModel.SortSection(),
+                                                                 m_rowModel.SortOrder());
+            });
+    connect(m_mainList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { SelectionChanged(); });
+}
+
+void TMainForm::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    const auto add = [this](QMenu* menu, const QString& caption, const QString& name,
+                            std::function<void()> work, const QKeySequence& key = {}) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, [this, work] { RunCommand(work); });
+        return action;
+    };
+    add(
+        edit, QStringLiteral("&Scan"), QStringLiteral("CompareMenu"),
+        [this] { m_driver.CompareClick(m_model.Job); }, QKeySequence(QStringLiteral("Ctrl+S")));
+    m_refresh = add(
+        edit, QStringLiteral("Refresh"), QStringLiteral("RefreshMenu"),
+        [this] { m_driver.CompareAgain(m_model.Job); },
+        QKeySequence(QStringLiteral("Ctrl+Shift+R")));
+    edit->addSeparator();
+    add(
+        edit, QStringLiteral("&Update selected"), QStringLiteral("Update"),
+        [this] { m_update.UpdateClick(); }, QKeySequence(QStringLiteral("Ctrl+U")));
+    add(
+        edit, QStringLiteral("S&ynchronize selected"), QStringLiteral("Synchronize"),
+        [this] { m_update.SynchronizeClick(); }, QKeySequence(QStringLiteral("Ctrl+Y")));
+    add(
+        edit, QStringLiteral("C&ompare selected"), QStringLiteral("CompareSel"),
+        [this] { m_comparison.CompareSelClick(); }, QKeySequence(QStringLiteral("Ctrl+O")));
+    add(edit, QStringLiteral("Upda&te all"), QStringLiteral("UpdateAll"),
+        [this] { m_update.UpdateAllClick(); });
+    add(edit, QStringLiteral("Sy&nchronize all"), QStringLiteral("SynchronizeAll"),
+        [this] { m_update.SynchronizeAllClick(); });
+    add(edit, QStringLiteral("&Compare all"), QStringLiteral("CompareAll"),
+        [this] { m_comparison.CompareAllClick(); });
+    add(
+        edit, QStringLiteral("M&irror"), QStringLiteral("Mirror"),
+        [this] { m_update.MirrorClick(); }, QKeySequence(QStringLiteral("Ctrl+I")));
+    add(
+        edit, QStringLiteral("Mirror selected "), QStringLiteral("MirrorSel"),
+        [this] { m_update.Mirrorselected1Click(); }, QKeySequence(QStringLiteral("Ctrl+Shift+I")));
+    QMenu* change = edit->addMenu(QStringLiteral("Chan&ge in selected"));
+    change->setObjectName(QStringLiteral("ChangeInSel"));
+    add(change, QStringLiteral("< to >"), QStringLiteral("ChangeInSelLess"),
+        [this] { m_listCommands.ChangeInSelLessClick(); });
+    add(change, QStringLiteral("? to >"), QStringLiteral("ChangeInSelInt"),
+        [this] { m_listCommands.ChangeInSelIntClick(); });
+    add(change, QStringLiteral("- to >"), QStringLiteral("ChangeInSelDash"),
+        [this] { m_listCommands.ChangeInSelDashClick(); });
+    add(change, QStringLiteral("! to >"), QStringLiteral("ChangeInSelExcl"),
+        [this] { m_listCommands.ChangeInSelExclClick(); });
+    add(change, QStringLiteral("# to >"), QStringLiteral("ChangeInSelSharp"),
+        [this] { m_listCommands.ChangeInSelSharpClick(); });
+    add(
+        edit, QStringLiteral("Select di&fferent"), QStringLiteral("SelectDif"),
+        [this] { m_listCommands.SelectDifClick(); }, QKeySequence(QStringLiteral("Ctrl+F")));
+    add(
+        edit, QStringLiteral("Select &all"), QStringLiteral("SelectAll"),
+        [this] { m_listCommands.SelectAllClick(); }, QKeySequence(QStringLiteral("Ctrl+A")));
+    add(edit, QStringLiteral("Exclude directories"), QStringLiteral("ExcDirs"),
+        [this] { m_listCommands.ExcDirsClick(m_model.Job); });
+    add(edit, QStringLiteral("Exclude file type"), QStringLiteral("ExcTypes"),
+        [this] { m_listCommands.ExcTypesClick(m_model.Job); });
+    add(edit, QStringLiteral("Exclude name"), QStringLiteral("ExcName"),
+        [this] { m_listCommands.ExcNameClick(m_model.Job); });
+    QMenu* deleteBin = edit->addMenu(QStringLiteral("&Delete"));
+    deleteBin->setObjectName(QStringLiteral("DeleteBin"));
+    add(
+        deleteBin, QStringLiteral("&from source and target"), QStringLiteral("DeleteBoth"),
+        [this] { m_deletion.DeleteBinClick(); }, QKeySequence(QStringLiteral("Ctrl+D")));
+    add(deleteBin, QStringLiteral("from &source"), QStringLiteral("DeleteSource"),
+        [this] { m_deletion.DeleteSourceClick(); });
+    add(deleteBin, QStringLiteral("from &target"), QStringLiteral("DeleteTarget"),
+        [this] { m_deletion.DeleteTargetClick(); });
+    QMenu* erase = edit->addMenu(QStringLiteral("&Eliminate"));
+    erase->setObjectName(QStringLiteral("Erase"));
+    add(erase, QStringLiteral("&from source and target"), QStringLiteral("EraseBoth"),
+        [this] { m_deletion.EraseClick(); });
+    add(erase, QStringLiteral("from &source"), QStringLiteral("EraseSource"),
+        [this] { m_deletion.EraseSourceClick(); });
+    add(erase, QStringLiteral("from &target"), QStringLiteral("EraseTarget"),
+        [this] { m_deletion.EraseTargetClick(); });
+    connect(edit, &QMenu::aboutToShow, this, [this, edit] { UpdateEditMenu(edit); });
+
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    m_forgetPlacement = options->addAction(QStringLiteral("&Forget position and size"));
+    m_forgetPlacement->setCheckable(true);
+}
+
+void TMainForm::UpdateEditMenu(QMenu* menu) {
+    const int selected = m_mainList->selectionModel()->selectedRows().size();
+    const EditMenuEnabling enabling = EnablingFor(m_driver.Results, selected);
+    const auto enable = [menu](const char* name, bool on) {
+        for (QAction* action : menu->findChildren<QAction*>(QLatin1String(name))) {
+            action->setEnabled(on);
+        }
+        for (QMenu* sub : menu->findChildren<QMenu*>(QLatin1String(name))) {
+            sub->menuAction()->setEnabled(on);
+        }
+    };
+    for (const char* name : {"Update", "UpdateAll"}) {
+        enable(name, enabling.update);
+    }
+    for (const char* name : {"Synchronize", "SynchronizeAll", "Mirror", "MirrorSel", "SelectDif"}) {
+        enable(name, enabling.synchronize);
+    }
+    for (const char* name :
+         {"SelectAll", "ExcDirs", "ExcTypes", "ExcName", "CompareSel", "CompareAll"}) {
+        enable(name, enabling.listCommands);
+    }
+    for (const char* name : {"DeleteBin", "Erase", "ChangeInSel"}) {
+        enable(name, enabling.selection);
+    }
+    m_refresh->setEnabled(m_driver.Results.RefreshEnabled);
+}
+
+void TMainForm::Browse(QComboBox* box) {
+    const QString chosen = QFileDialog::getExistingDirectory(this, QString(), box->currentText());
+    if (!chosen.isEmpty()) {
+        box->setEditText(chosen);
+    }
+}
+
+void TMainForm::JobFromWidgets() {
+    CompareJob& job = m_model.Job;
+    job.Source = m_comboSource->currentText();
+    job.Target = m_comboTarget->currentText();
+    job.Filter = m_filter->currentText();
+    job.IncSubDir = m_incSubDir->isChecked();
+    job.IncSource = m_incSource->isChecked();
+    job.IncTarget = m_incTarget->isChecked();
+    job.IncEqual = m_incEqual->isChecked();
+}
+
+void TMainForm::WidgetsFromJob() {
+    const CompareJob& job = m_model.Job;
+    Fill(m_comboSource, m_model.SourceHistory, job.Source);
+    Fill(m_filter, m_model.FilterHistory, job.Filter);
+    Fill(m_comboTarget, m_model.TargetHistory, job.Target);
+    m_incSubDir->setChecked(job.IncSubDir);
+    m_incSource->setChecked(job.IncSource);
+    m_incTarget->setChecked(job.IncTarget);
+    m_incEqual->setChecked(job.IncEqual);
+    setWindowTitle(m_model.Title);
+}
+
+void TMainForm::RunCommand(const std::function<void()>& work) {
+    if (m_busy) {
+        return;
+    }
+    m_busy = true;
+    JobFromWidgets();
+    m_rowModel.RowsFromSelection(*m_mainList->selectionModel());
+    m_driver.Options = ComparisonOptionsOf(m_settings);
+    m_rowModel.BeginRebuild();
+    QThread* worker = QThread::create(work);
+    connect(worker, &QThread::finished, this, [this, worker] {
+        worker->deleteLater();
+        CommandFinished();
+    });
+    worker->start();
+}
+
+void TMainForm::CommandFinished() {
+    m_rowModel.EndRebuild();
+    m_rowModel.SelectionFromRows(*m_mainList->selectionModel());
+    m_mainList->horizontalHeader()->setSortIndicator(m_rowModel.SortSection(),
+                                                     m_rowModel.SortOrder());
+    WidgetsFromJob();
+    m_busy = false;
+    SelectionChanged();
+}
+
+void TMainForm::ShowStatus(const StatusTexts& status) {
+    const QString hint = status.mainHint;
+    m_hintPanel->setText(hint.mid(hint.indexOf(u'|') + 1));
+    m_selectionPanel->setText(status.selectionText);
+}
+
+void TMainForm::SelectionChanged() {
+    if (m_busy) {
+        return;
+    }
+    int selected = 0;
+    for (const QItemSelectionRange& range : m_mainList->selectionModel()->selection()) {
+        selected += range.height();
+    }
+    m_selectionPanel->setText(SelectionText(selected));
+}
+
+QString TMainForm::StatusText(int panel) const {
+    return panel == 0 ? m_hintPanel->text() : m_selectionPanel->text();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
+    JobFromWidgets();
+    SettingsFileContext files{m_settings, m_model, m_interaction};
+    if (!MayLeaveSettingsFile(files)) {
+        event->ignore();
+        return;
+    }
+    m_model.ForgetPosition = m_forgetPlacement->isChecked();
+    m_model.Width = width();
+    m_model.Height = height();
+    m_model.Left = x();
+    m_model.Top = y();
+    m_settings.Sort = m_driver.SortOrder.Sort;
+    m_settings.UpDown = m_driver.SortOrder.UpDown;
+    if (m_saveAtClose) {
+        TINI ini;
+        SaveProgramSettings(ini, m_settings, m_model);
+    }
+    event->accept();
+}
+
+}  // namespace velmora

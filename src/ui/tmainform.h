@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "engine/resultlistcommands.h"
+#include "engine/scandriver.h"
+#include "fileops/contentcomparison.h"
+#include "fileops/deletecommands.h"
+#include "fileops/fileoperationcontext.h"
+#include "fileops/fileprimitives.h"
+#include "fileops/updatecommands.h"
+#include "settings/mainwindowmodel.h"
+#include "settings/programsettings.h"
+#include "ui/qtinteraction.h"
+#include "ui/rowmodel.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableView;
+
+namespace velmora {
+
+// The main window: the job panel (source, filter and target boxes with their histories, the
+// include boxes, Scan), the result list and the status line, with the commands of the menus.
+// Every command that reads the disks runs on a worker thread; the window stays responsive and
+// refuses further commands until it has finished.
+class TMainForm : public QMainWindow {
+public:
+    TMainForm(ProgramSettings& settings, MainWindowModel& model, bool saveAtClose = true);
+    ~TMainForm() override;
+
+    // Takes the settings and the model into the widgets again (after they were loaded).
+    void Reload();
+
+    // Runs `work` on a worker thread with the job and the selection taken from the widgets, and
+    // shows the rows again when it is done. Does nothing while another command runs.
+    void RunCommand(const std::function<void()>& work);
+    bool Busy() const { return m_busy; }
+
+    ScanDriver& Driver() { return m_driver; }
+    UpdateCommands& Update() { return m_update; }
+    DeleteCommands& Deletion() { return m_deletion; }
+    ContentComparison& Comparison() { return m_comparison; }
+    QTableView* MainList() const { return m_mainList; }
+    QString StatusText(int panel) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildJobPanel();
+    void BuildMenus();
+    void JobFromWidgets();
+    void WidgetsFromJob();
+    void CommandFinished();
+    void ShowStatus(const StatusTexts& status);
+    void SelectionChanged();
+    void Browse(QComboBox* box);
+    void UpdateEditMenu(QMenu* menu);
+
+    ProgramSettings& m_settings;
+    MainWindowModel& m_model;
+    bool m_saveAtClose;
+    ScanDriver m_driver;
+    QtInteraction m_interaction;
+    ResultListCommands m_listCommands;
+    FileOperationContext m_operations;
+    FilePrimitives m_primitives;
+    DeleteCommands m_deletion;
+    UpdateCommands m_update;
+    ContentComparison m_comparison;
+    RowModel m_rowModel;
+
+    QComboBox* m_comboSource = nullptr;
+    QComboBox* m_filter = nullptr;
+    QComboBox* m_comboTarget = nullptr;
+    QCheckBox* m_incSubDir = nullptr;
+    QCheckBox* m_incSource = nullptr;
+    QCheckBox* m_incTarget = nullptr;
+    QCheckBox* m_incEqual = nullptr;
+    QPushButton* m_compare = nullptr;
+    QTableView* m_mainList = nullptr;
+    QLabel* m_hintPanel = nullptr;
+    QLabel* m_selectionPanel = nullptr;
+    QAction* m_refresh = nullptr;
+    QAction* m_forgetPlacement = nullptr;
+    bool m_busy = false;
+};
+
+}  // namespace velmora

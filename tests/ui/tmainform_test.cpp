@@ -1,0 +1,87 @@
+#include "ui/tmainform.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+
+#include "temptree.h"
+
+namespace velmora {
+namespace {
+
+// Serves the event loop until `done` holds or ten seconds have passed.
+bool WaitFor(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
+
+struct Window {
+    Window() : form(settings, model, false) {
+        settings.FirstTime = false;
+        tree.File("src/new.txt", "new").File("src/sub/added.txt", "add").File("tgt/old.txt", "x");
+        form.Reload();
+        form.show();
+    }
+    void TypeJob() {
+        form.findChild<QComboBox*>("ComboSource")
+            ->setEditText(QString::fromStdString(tree.Path("src")));
+        form.findChild<QComboBox*>("ComboTarget")
+            ->setEditText(QString::fromStdString(tree.Path("tgt")));
+    }
+    void Trigger(const char* action) {
+        QAction* found = form.findChild<QAction*>(QLatin1String(action));
+        ASSERT_NE(found, nullptr) << action;
+        found->trigger();
+        ASSERT_TRUE(WaitFor([this] { return !form.Busy(); }));
+    }
+    test::TempTree tree;
+    ProgramSettings settings;
+    MainWindowModel model;
+    TMainForm form;
+};
+
+TEST(TMainForm, ScanShowsTheRowsAndTheSummaryAndUpdateCopies) {
+    Window w;
+    w.TypeJob();
+    w.form.findChild<QPushButton*>("Compare")->click();
+    ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
+    QAbstractItemModel* rows = w.form.MainList()->model();
+    // new.txt, old.txt, sub (a folder only in the source), sub/added.txt
+    ASSERT_EQ(rows->rowCount(), 4);
+    EXPECT_EQ(w.form.StatusText(0), "3 newer source files, 1 newer target file");
+    EXPECT_EQ(w.form.StatusText(1), "4 items selected");
+    EXPECT_EQ(w.model.SourceHistory.front(), QString::fromStdString(w.tree.Path("src")));
+
+    w.Trigger("UpdateAll");
+    EXPECT_EQ(test::ReadFile(w.tree.Path("tgt/new.txt")), "new");
+    EXPECT_EQ(test::ReadFile(w.tree.Path("tgt/sub/added.txt")), "add");
+    // The automatic rescan leaves the newer target only.
+    EXPECT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(w.form.StatusText(0), "1 newer target file");
+}
+
+TEST(TMainForm, HeaderClickSortsAndKeepsTheSelection) {
+    Window w;
+    w.TypeJob();
+    w.form.findChild<QPushButton*>("Compare")->click();
+    ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
+    QTableView* list = w.form.MainList();
+    list->selectRow(0);
+    const QString selectedName = list->model()->index(0, 0).data().toString();
+    list->horizontalHeader()->sectionClicked(0);  // by name
+    list->horizontalHeader()->sectionClicked(0);  // and back the other way
+    ASSERT_EQ(list->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(list->selectionModel()->selectedRows().front().data().toString(), selectedName);
+    EXPECT_EQ(w.form.StatusText(1), "1 item selected");
+}
+
+}  // namespace
+}  // namespace velmora
