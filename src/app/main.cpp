@@ -47,7 +47,7 @@ int RunWindow(int argc, char** argv) {
     TMainForm window(settings, model);
     {
         const TINI ini;
-        QtInteraction firstRun(&window, window.Driver().CancelRequested);
+        QtInteraction firstRun(&window);
         LoadProgramSettings(ini, settings, model, firstRun);
     }
     window.Reload();

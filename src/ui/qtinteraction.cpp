@@ -42,13 +42,17 @@ constexpr ButtonPair kButtons[] = {
 
 }  // namespace
 
-QtInteraction::QtInteraction(QWidget* owner, std::atomic<bool>& scanCancel)
+QtInteraction::QtInteraction(QWidget* owner)
     : m_owner(owner),
-      m_scanDialog(new TScanDlg(scanCancel, owner)),
+      m_scanDialog(new TScanDlg(owner)),
       m_progressDialog(new ProgressDialog(owner)),
       m_diffForm(new TDiffForm(owner)) {}
 
 QtInteraction::~QtInteraction() = default;
+
+void QtInteraction::SetScanCancelTarget(std::atomic<bool>* cancelRequested) {
+    m_scanDialog->SetCancelTarget(cancelRequested);
+}
 
 void QtInteraction::OnUiThread(const std::function<void()>& work) {
     if (QThread::currentThread() == thread()) {

@@ -20,8 +20,7 @@ class TScanDlg;
 // has been answered (or updated); the UI thread itself never waits for a worker.
 class QtInteraction : public QObject, public Interaction {
 public:
-    // `scanCancel` is the flag the scanning dialog's Cancel raises.
-    QtInteraction(QWidget* owner, std::atomic<bool>& scanCancel);
+    explicit QtInteraction(QWidget* owner);
     ~QtInteraction() override;
 
     MessageButton ShowMessage(const Message& message) override;
@@ -33,6 +32,9 @@ public:
     void ShowProgressWindow(const ProgressDialogState& state, OperationProgress& progress) override;
     void CloseProgressWindow() override;
     DifferenceChoice AskDifference(const DifferenceReport& report) override;
+
+    // The flag the scanning dialog's Cancel raises (the scan driver's CancelRequested).
+    void SetScanCancelTarget(std::atomic<bool>* cancelRequested);
 
     // Where status texts and the drop switch go (the main window).
     std::function<void(const StatusTexts&)> OnStatus;

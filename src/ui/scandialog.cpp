@@ -24,9 +24,8 @@ QString Shortened(const QLabel* label, const QString& path) {
 
 }  // namespace
 
-TScanDlg::TScanDlg(std::atomic<bool>& cancelRequested, QWidget* parent)
+TScanDlg::TScanDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_cancelRequested(cancelRequested),
       m_dirCaption(new QLabel(QStringLiteral("Directory:"), this)),
       m_curDir(new QLabel(this)),
       m_fileCaption(new QLabel(QStringLiteral("File:"), this)),
@@ -46,12 +45,18 @@ TScanDlg::TScanDlg(std::atomic<bool>& cancelRequested, QWidget* parent)
     m_curDir->setMinimumWidth(kPathWidth);
     m_cancel->setObjectName(QStringLiteral("CancelBut"));
     m_cancel->setDefault(true);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { m_cancelRequested = true; });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { Cancel(); });
     connect(m_timer, &QTimer::timeout, this, [this] { Refresh(); });
 }
 
 void TScanDlg::reject() {
-    m_cancelRequested = true;
+    Cancel();
+}
+
+void TScanDlg::Cancel() {
+    if (m_cancelRequested != nullptr) {
+        m_cancelRequested->store(true);
+    }
 }
 
 void TScanDlg::Apply(const ScanDialogState& state, const ScanProgress& progress) {

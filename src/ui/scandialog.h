@@ -17,7 +17,12 @@ namespace velmora {
 // live values are read from ScanProgress on a timer. UI thread only.
 class TScanDlg : public QDialog {
 public:
-    TScanDlg(std::atomic<bool>& cancelRequested, QWidget* parent);
+    explicit TScanDlg(QWidget* parent);
+
+    // The flag Cancel raises: the scan driver's CancelRequested.
+    void SetCancelTarget(std::atomic<bool>* cancelRequested) {
+        m_cancelRequested = cancelRequested;
+    }
 
     void Apply(const ScanDialogState& state, const ScanProgress& progress);
     void Finish();
@@ -28,7 +33,9 @@ protected:
 private:
     void Refresh();
 
-    std::atomic<bool>& m_cancelRequested;
+    void Cancel();
+
+    std::atomic<bool>* m_cancelRequested = nullptr;
     const ScanProgress* m_progress = nullptr;
     QLabel* m_dirCaption;
     QLabel* m_curDir;

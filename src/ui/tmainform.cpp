@@ -46,8 +46,8 @@ TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool sav
     : m_settings(settings),
       m_model(model),
       m_saveAtClose(saveAtClose),
+      m_interaction(this),
       m_driver(m_interaction),
-      m_interaction(this, m_driver.CancelRequested),
       m_listCommands(m_driver, m_interaction),
       m_operations(m_driver, model.Job, settings, m_interaction),
       m_primitives(m_operations),
@@ -57,6 +57,7 @@ TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool sav
       m_rowModel(m_driver, m_listCommands, model, this) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(model.Title);
+    m_interaction.SetScanCancelTarget(&m_driver.CancelRequested);
     m_driver.SortOrder = {settings.Sort, settings.UpDown};
     m_driver.SymbolOrder = settings.ListOrder;
     m_driver.ScanCompleted = [this] { AddJobToHistories(m_model, m_settings.MaxHis); };

@@ -66,8 +66,8 @@ private:
     ProgramSettings& m_settings;
     MainWindowModel& m_model;
     bool m_saveAtClose;
-    ScanDriver m_driver;
     QtInteraction m_interaction;
+    ScanDriver m_driver;
     ResultListCommands m_listCommands;
     FileOperationContext m_operations;
     FilePrimitives m_primitives;
