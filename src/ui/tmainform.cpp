@@ -15,10 +15,12 @@
 #include <QThread>
 
 #include "engine/selection.h"
+#include "engine/swap.h"
 #include "settings/histories.h"
 #include "settings/settingsfiles.h"
 #include "settings/settingsstore.h"
 #include "settings/tini.h"
+#include "ui/browsing.h"
 #include "ui/commandenabling.h"
 
 namespace velmora {
@@ -68,6 +70,7 @@ TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool sav
     m_interaction.OnStatus = [this](const StatusTexts& status) { ShowStatus(status); };
     m_interaction.OnAcceptDrops = [this](bool accept) { setAcceptDrops(accept); };
     WidgetsFromJob();
+    ChangeCombo();
     resize(model.Width > 0 ? model.Width : 760, model.Height > 0 ? model.Height : 520);
     m_model.WindowVisible = true;
 }
@@ -164,6 +167,16 @@ void TMainForm::BuildJobPanel() {
             });
     connect(m_mainList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { SelectionChanged(); });
+    for (QComboBox* box : {m_comboSource, m_filter, m_comboTarget}) {
+        connect(box, &QComboBox::editTextChanged, this, [this] {
+            if (m_scanAction != nullptr) {
+                ChangeCombo();
+            }
+        });
+    }
+    for (QCheckBox* box : {m_incSource, m_incTarget, m_incEqual}) {
+        connect(box, &QCheckBox::clicked, this, [this] { IncSourceClick(); });
+    }
 }
 
 void TMainForm::BuildMenus() {
@@ -180,13 +193,17 @@ void TMainForm::BuildMenus() {
         connect(action, &QAction::triggered, this, [this, work] { RunCommand(work); });
         return action;
     };
-    add(
+    m_scanAction = add(
         edit, QStringLiteral("&Scan"), QStringLiteral("CompareMenu"),
         [this] { m_driver.CompareClick(m_model.Job); }, QKeySequence(QStringLiteral("Ctrl+S")));
     m_refresh = add(
         edit, QStringLiteral("Refresh"), QStringLiteral("RefreshMenu"),
         [this] { m_driver.CompareAgain(m_model.Job); },
         QKeySequence(QStringLiteral("Ctrl+Shift+R")));
+    QAction* swap = edit->addAction(QStringLiteral("S&wap"));
+    swap->setObjectName(QStringLiteral("Swap1"));
+    swap->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+    connect(swap, &QAction::triggered, this, [this] { SwapClick(); });
     edit->addSeparator();
     add(
         edit, QStringLiteral("&Update selected"), QStringLiteral("Update"),
@@ -281,13 +298,58 @@ void TMainForm::UpdateEditMenu(QMenu* menu) {
     for (const char* name : {"DeleteBin", "Erase", "ChangeInSel"}) {
         enable(name, enabling.selection);
     }
-    m_refresh->setEnabled(m_driver.Results.RefreshEnabled);
 }
 
 void TMainForm::Browse(QComboBox* box) {
-    const QString chosen = QFileDialog::getExistingDirectory(this, QString(), box->currentText());
+    const bool target = box == m_comboTarget;
+    const QString start =
+        BrowseStartFolder(target, m_comboSource->currentText(), m_comboTarget->currentText(),
+                          m_settings.FromCurr, m_settings.FromSour);
+    const QString title = target ? QStringLiteral("Select target directory")
+                                 : QStringLiteral("Select source directory");
+    const QFileDialog::Options options =
+        QFileDialog::ShowDirsOnly |
+        (m_settings.ExpView ? QFileDialog::DontUseNativeDialog : QFileDialog::Options());
+    const QString chosen = QFileDialog::getExistingDirectory(this, title, start, options);
     if (!chosen.isEmpty()) {
         box->setEditText(chosen);
+        ChangeCombo();
+    }
+}
+
+void TMainForm::ChangeCombo() {
+    const bool scan = ScanEnabled(m_comboSource->currentText(), m_filter->currentText(),
+                                  m_comboTarget->currentText());
+    m_compare->setEnabled(scan);
+    m_scanAction->setEnabled(scan);
+    m_refresh->setEnabled(RefreshEnabled(scan, m_rowModel.rowCount()));
+}
+
+void TMainForm::SwapClick() {
+    // Runs even while a scan runs, but not while its rows are being rebuilt.
+    if (m_busy) {
+        return;
+    }
+    m_rowModel.RowsFromSelection(*m_mainList->selectionModel());
+    const QString source = m_comboSource->currentText();
+    m_comboSource->setEditText(m_comboTarget->currentText());
+    m_comboTarget->setEditText(source);
+    std::swap(m_driver.DirSourceLabel, m_driver.DirTargetLabel);
+    m_rowModel.BeginRebuild();
+    SwapResults(m_driver.Results);
+    m_rowModel.EndRebuild();
+    m_rowModel.SelectionFromRows(*m_mainList->selectionModel());
+    ScanResults& results = m_driver.Results;
+    m_driver.Status.selectionText =
+        SelectionText(results.NewerSourceCount + results.NewerTargetCount);
+    m_driver.Status.mainHint = u'|' + StatusSummary(results);
+    m_driver.Status.listHint = m_driver.Status.mainHint;
+    ShowStatus(m_driver.Status);
+}
+
+void TMainForm::IncSourceClick() {
+    if (m_settings.AutoRefresh && m_refresh->isEnabled()) {
+        RunCommand([this] { m_driver.CompareAgain(m_model.Job); });
     }
 }
 
@@ -338,6 +400,7 @@ void TMainForm::CommandFinished() {
                                                      m_rowModel.SortOrder());
     WidgetsFromJob();
     m_busy = false;
+    ChangeCombo();
     SelectionChanged();
 }
 
@@ -374,6 +437,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     m_model.ForgetPosition = m_forgetPlacement->isChecked();
+    for (int section = 0; section < static_cast<int>(m_model.Columns.size()); ++section) {
+        m_model.Columns[section].Width = m_mainList->columnWidth(section);
+    }
     m_model.Width = width();
     m_model.Height = height();
     m_model.Left = x();

@@ -61,6 +61,11 @@ private:
     void ShowStatus(const StatusTexts& status);
     void SelectionChanged();
     void Browse(QComboBox* box);
+    // Scan needs the three texts, Refresh also rows.
+    void ChangeCombo();
+    void SwapClick();
+    // A click on an include box refreshes the list when AutoRefresh is on.
+    void IncSourceClick();
     void UpdateEditMenu(QMenu* menu);
 
     ProgramSettings& m_settings;
@@ -87,6 +92,7 @@ private:
     QTableView* m_mainList = nullptr;
     QLabel* m_hintPanel = nullptr;
     QLabel* m_selectionPanel = nullptr;
+    QAction* m_scanAction = nullptr;
     QAction* m_refresh = nullptr;
     QAction* m_forgetPlacement = nullptr;
     bool m_busy = false;

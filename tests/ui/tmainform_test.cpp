@@ -83,5 +83,45 @@ TEST(TMainForm, HeaderClickSortsAndKeepsTheSelection) {
     EXPECT_EQ(w.form.StatusText(1), "1 item selected");
 }
 
+TEST(TMainForm, ScanAndRefreshFollowTheBoxes) {
+    Window w;
+    QPushButton* scan = w.form.findChild<QPushButton*>("Compare");
+    QAction* refresh = w.form.findChild<QAction*>("RefreshMenu");
+    w.TypeJob();
+    EXPECT_TRUE(scan->isEnabled());
+    EXPECT_FALSE(refresh->isEnabled());  // no rows yet
+    w.form.findChild<QComboBox*>("Filter")->setEditText("");
+    EXPECT_FALSE(scan->isEnabled());
+    w.form.findChild<QComboBox*>("Filter")->setEditText("*");
+    scan->click();
+    ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
+    EXPECT_TRUE(refresh->isEnabled());
+}
+
+TEST(TMainForm, SwapTwiceGivesBackTextsSymbolsAndCounts) {
+    Window w;
+    w.TypeJob();
+    w.form.findChild<QPushButton*>("Compare")->click();
+    ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
+    QAbstractItemModel* rows = w.form.MainList()->model();
+    const auto symbols = [rows] {
+        QString out;
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            out += rows->index(row, 4).data().toString();
+        }
+        return out;
+    };
+    const QString before = symbols();
+    const QString source = w.form.findChild<QComboBox*>("ComboSource")->currentText();
+    w.form.findChild<QAction*>("Swap1")->trigger();
+    EXPECT_EQ(w.form.findChild<QComboBox*>("ComboTarget")->currentText(), source);
+    EXPECT_EQ(w.form.StatusText(0), "1 newer source file, 3 newer target files");
+    EXPECT_NE(symbols(), before);
+    w.form.findChild<QAction*>("Swap1")->trigger();
+    EXPECT_EQ(symbols(), before);
+    EXPECT_EQ(w.form.findChild<QComboBox*>("ComboSource")->currentText(), source);
+    EXPECT_EQ(w.form.StatusText(0), "3 newer source files, 1 newer target file");
+}
+
 }  // namespace
 }  // namespace velmora
