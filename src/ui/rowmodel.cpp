@@ -50,6 +50,8 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
                             m_driver.Options);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(AlignmentOf(column.Alignment));
+        case SymbolRole:
+            return QChar(m_driver.Results.RowList[index.row()].Symbol);
         default:
             return {};
     }

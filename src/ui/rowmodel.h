@@ -15,6 +15,9 @@ namespace velmora {
 // empty (the rows are being rebuilt on the scan's thread).
 class RowModel : public QAbstractTableModel {
 public:
+    // The row's result symbol, for colouring.
+    static constexpr int SymbolRole = Qt::UserRole + 1;
+
     RowModel(ScanDriver& driver, ResultListCommands& commands, const MainWindowModel& window,
              QObject* parent = nullptr);
 

@@ -16,12 +16,15 @@
 
 #include "engine/selection.h"
 #include "engine/swap.h"
+#include "output/exportlist.h"
 #include "settings/histories.h"
+#include "settings/recentfiles.h"
 #include "settings/settingsfiles.h"
 #include "settings/settingsstore.h"
 #include "settings/tini.h"
 #include "ui/browsing.h"
 #include "ui/commandenabling.h"
+#include "ui/rowdelegate.h"
 
 namespace velmora {
 
@@ -78,10 +81,26 @@ TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool sav
 TMainForm::~TMainForm() = default;
 
 void TMainForm::Reload() {
+    // The recent-file items: as many as there are slots at start-up, made once.
+    for (qsizetype slot = m_recentItems.size(); slot < m_model.RecentFiles.size(); ++slot) {
+        QAction* item = m_fileMenu->addAction(QString());
+        connect(item, &QAction::triggered, this, [this, slot] {
+            JobFromWidgets();
+            SettingsFileContext files{m_settings, m_model, m_interaction};
+            if (!m_busy && slot < m_model.RecentFiles.size() && MayLeaveSettingsFile(files)) {
+                LoadSettings(m_model.RecentFiles[slot]);
+            }
+        });
+        m_recentItems.append(item);
+    }
     m_driver.SortOrder = {m_settings.Sort, m_settings.UpDown};
     m_driver.SymbolOrder = m_settings.ListOrder;
     m_operations.Quit = m_model.Quit;
     m_mainList->setShowGrid(m_settings.ShowGrid);
+    // Coloured rows are decided at start, as the options dialog says.
+    if (m_settings.Owner && m_mainList->itemDelegate() == m_plainDelegate) {
+        m_mainList->setItemDelegate(new RowDelegate(m_settings, m_mainList));
+    }
     for (int section = 0; section < static_cast<int>(m_model.Columns.size()); ++section) {
         m_mainList->setColumnWidth(section, m_model.Columns[section].Width);
     }
@@ -125,6 +144,7 @@ void TMainForm::BuildJobPanel() {
     m_mainList = new QTableView(central);
     m_mainList->setObjectName(QStringLiteral("MainList"));
     m_mainList->setModel(&m_rowModel);
+    m_plainDelegate = m_mainList->itemDelegate();
     m_mainList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_mainList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_mainList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -181,7 +201,41 @@ void TMainForm::BuildJobPanel() {
 
 void TMainForm::BuildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    file->setObjectName(QStringLiteral("FileMenu"));
+    const auto fileAction = [this, file](const QString& caption, const QString& name,
+                                         std::function<void()> handler) {
+        QAction* action = file->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, [this, handler] {
+            if (!m_busy) {
+                handler();
+            }
+        });
+        return action;
+    };
+    fileAction(QStringLiteral("&New"), QStringLiteral("MenuNew"), [this] { MenuNewClick(); });
+    fileAction(QStringLiteral("&Open..."), QStringLiteral("FileOpenItem"), [this] { FileOpen(); });
+    fileAction(QStringLiteral("&Save"), QStringLiteral("FileSaveItem"), [this] { FileSave(); });
+    fileAction(QStringLiteral("Save &As..."), QStringLiteral("FileSaveAsItem"),
+               [this] { FileSaveAs(); });
+    m_export = fileAction(QStringLiteral("&Export..."), QStringLiteral("FileExport"),
+                          [this] { FileExportClick(); });
+    fileAction(QStringLiteral("E&xit"), QStringLiteral("FileExitI"), [this] { close(); });
+    m_startMru = file->addSeparator();
+    m_startMru->setObjectName(QStringLiteral("StartMRU"));
+    m_fileMenu = file;
+    connect(file, &QMenu::aboutToShow, this, [this] {
+        m_export->setEnabled(FileOutputEnabled(m_driver.Results));
+        bool any = false;
+        for (qsizetype slot = 0; slot < m_recentItems.size(); ++slot) {
+            const QString path =
+                slot < m_model.RecentFiles.size() ? m_model.RecentFiles[slot] : QString();
+            m_recentItems[slot]->setText(FileNamePart(path));
+            m_recentItems[slot]->setVisible(!path.isEmpty());
+            any = any || !path.isEmpty();
+        }
+        m_startMru->setVisible(any);
+    });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("EditMenu"));
@@ -267,7 +321,23 @@ void TMainForm::BuildMenus() {
         [this] { m_deletion.EraseSourceClick(); });
     add(erase, QStringLiteral("from &target"), QStringLiteral("EraseTarget"),
         [this] { m_deletion.EraseTargetClick(); });
+    QMenu* sendTo = edit->addMenu(QStringLiteral("Send to anot&her folder"));
+    sendTo->setObjectName(QStringLiteral("SendtoEdit"));
+    for (const Side side : {Side::Source, Side::Target}) {
+        QAction* action =
+            sendTo->addAction(side == Side::Source ? QStringLiteral("&source file(s)")
+                                                   : QStringLiteral("&target file(s)"));
+        action->setObjectName(side == Side::Source ? QStringLiteral("SendtoLeft")
+                                                   : QStringLiteral("SendtoRight"));
+        connect(action, &QAction::triggered, this, [this, side] { SendToClick(side); });
+    }
     connect(edit, &QMenu::aboutToShow, this, [this, edit] { UpdateEditMenu(edit); });
+    // The list's pop-up menu offers the same commands.
+    m_mainList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_mainList, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& at) {
+        edit->exec(m_mainList->viewport()->mapToGlobal(at));
+    });
+    connect(m_mainList, &QAbstractItemView::doubleClicked, this, [this] { MainListDblClick(); });
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     m_forgetPlacement = options->addAction(QStringLiteral("&Forget position and size"));
@@ -295,7 +365,7 @@ void TMainForm::UpdateEditMenu(QMenu* menu) {
          {"SelectAll", "ExcDirs", "ExcTypes", "ExcName", "CompareSel", "CompareAll"}) {
         enable(name, enabling.listCommands);
     }
-    for (const char* name : {"DeleteBin", "Erase", "ChangeInSel"}) {
+    for (const char* name : {"DeleteBin", "Erase", "ChangeInSel", "SendtoEdit"}) {
         enable(name, enabling.selection);
     }
 }
@@ -314,6 +384,118 @@ void TMainForm::Browse(QComboBox* box) {
     if (!chosen.isEmpty()) {
         box->setEditText(chosen);
         ChangeCombo();
+    }
+}
+
+void TMainForm::LoadSettings(const QString& path) {
+    SettingsFileContext files{m_settings, m_model, m_interaction};
+    const SettingsFileLoad loaded = LoadSettingsFile(files, path);
+    if (loaded == SettingsFileLoad::NotFound) {
+        return;
+    }
+    Reload();
+    if (loaded == SettingsFileLoad::ScanNow) {
+        RunCommand([this] { m_driver.CompareClick(m_model.Job); });
+    }
+}
+
+void TMainForm::MenuNewClick() {
+    JobFromWidgets();
+    SettingsFileContext files{m_settings, m_model, m_interaction};
+    if (MayLeaveSettingsFile(files)) {
+        m_model.CurrentSettingsFile.clear();
+        if (m_model.BaseTitleLength >= 0) {
+            m_model.Title = m_model.Title.left(m_model.BaseTitleLength);
+        }
+        setWindowTitle(m_model.Title);
+    }
+}
+
+void TMainForm::FileOpen() {
+    JobFromWidgets();
+    SettingsFileContext files{m_settings, m_model, m_interaction};
+    if (!MayLeaveSettingsFile(files)) {
+        return;
+    }
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QStringLiteral("."),
+                                                      QStringLiteral("Velmora (*.vmp)"));
+    if (!path.isEmpty()) {
+        LoadSettings(path);
+    }
+}
+
+void TMainForm::FileSave() {
+    if (m_model.CurrentSettingsFile.isEmpty()) {
+        FileSaveAs();
+        return;
+    }
+    JobFromWidgets();
+    SettingsFileContext files{m_settings, m_model, m_interaction};
+    SaveSettingsFile(files, m_model.CurrentSettingsFile, true);
+    setWindowTitle(m_model.Title);
+}
+
+void TMainForm::FileSaveAs() {
+    QString path =
+        QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Velmora (*.vmp)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (path.indexOf(u'.', path.lastIndexOf(u'/') + 1) < 0) {
+        path += QStringLiteral(".vmp");
+    }
+    JobFromWidgets();
+    SettingsFileContext files{m_settings, m_model, m_interaction};
+    SaveSettingsFile(files, path, true);
+    setWindowTitle(m_model.Title);
+}
+
+void TMainForm::FileExportClick() {
+    if (m_driver.Results.RowCount == 0) {
+        return;
+    }
+    QString path = QFileDialog::getSaveFileName(
+        this, QString(), QString(),
+        QStringLiteral("Text files (*.txt);;CSV files (*.csv);;All files (*)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (path.indexOf(u'.', path.lastIndexOf(u'/') + 1) < 0) {
+        path += QStringLiteral(".txt");
+    }
+    ExportList(m_driver.Results, m_driver.Options, path, m_interaction);
+}
+
+void TMainForm::SendToClick(Side side) {
+    QString& last = side == Side::Source ? m_lastSendFolder[0] : m_lastSendFolder[1];
+    const QFileDialog::Options options =
+        QFileDialog::ShowDirsOnly |
+        (m_settings.ExpView ? QFileDialog::DontUseNativeDialog : QFileDialog::Options());
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Select destination directory"), last, options);
+    if (folder.isEmpty()) {
+        return;
+    }
+    last = folder;
+    RunCommand([this, side, folder] {
+        m_operations.OperationCancelled = false;
+        m_update.SendTo(side, folder);
+    });
+}
+
+void TMainForm::MainListDblClick() {
+    switch (m_settings.DblClick) {
+        case 0:
+            RunCommand([this] { m_update.UpdateClick(); });
+            break;
+        case 1:
+            RunCommand([this] { m_update.SynchronizeClick(); });
+            break;
+        case 2:
+            RunCommand([this] { m_comparison.CompareSelClick(); });
+            break;
+        default:  // opening items comes with the shell integration
+            break;
     }
 }
 

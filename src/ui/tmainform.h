@@ -16,6 +16,7 @@
 #include "ui/qtinteraction.h"
 #include "ui/rowmodel.h"
 
+class QAbstractItemDelegate;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -64,6 +65,17 @@ private:
     // Scan needs the three texts, Refresh also rows.
     void ChangeCombo();
     void SwapClick();
+    // The File menu (settings files, export).
+    void LoadSettings(const QString& path);
+    void MenuNewClick();
+    void FileOpen();
+    void FileSave();
+    void FileSaveAs();
+    void FileExportClick();
+    // Send the selected items of a side to a folder the user chooses.
+    void SendToClick(Side side);
+    // A double click does what the DblClick setting says.
+    void MainListDblClick();
     // A click on an include box refreshes the list when AutoRefresh is on.
     void IncSourceClick();
     void UpdateEditMenu(QMenu* menu);
@@ -93,6 +105,12 @@ private:
     QLabel* m_hintPanel = nullptr;
     QLabel* m_selectionPanel = nullptr;
     QAction* m_scanAction = nullptr;
+    QAction* m_export = nullptr;
+    QAction* m_startMru = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QString m_lastSendFolder[2];  // per side, for this run only
+    QList<QAction*> m_recentItems;
+    QAbstractItemDelegate* m_plainDelegate = nullptr;
     QAction* m_refresh = nullptr;
     QAction* m_forgetPlacement = nullptr;
     bool m_busy = false;

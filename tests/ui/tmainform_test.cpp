@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 
@@ -121,6 +122,28 @@ TEST(TMainForm, SwapTwiceGivesBackTextsSymbolsAndCounts) {
     EXPECT_EQ(symbols(), before);
     EXPECT_EQ(w.form.findChild<QComboBox*>("ComboSource")->currentText(), source);
     EXPECT_EQ(w.form.StatusText(0), "3 newer source files, 1 newer target file");
+}
+
+TEST(TMainForm, ARecentSettingsFileLoadsAndScans) {
+    Window w;
+    w.tree.File("job.vmp", "[Options]\nSource=" + w.tree.Path("src") +
+                               "\nTarget=" + w.tree.Path("tgt") + "\n");
+    w.model.RecentFiles = {QString::fromStdString(w.tree.Path("job.vmp")), "", "", ""};
+    w.form.Reload();
+    QMenu* file = w.form.findChild<QMenu*>("FileMenu");
+    ASSERT_NE(file, nullptr);
+    QAction* first = nullptr;
+    for (QAction* action : file->actions()) {
+        if (!action->isSeparator() && action->objectName().isEmpty()) {
+            first = action;
+            break;
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    first->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
+    EXPECT_EQ(w.form.windowTitle(), "Velmora - job.vmp");
+    EXPECT_EQ(w.form.MainList()->model()->rowCount(), 4);
 }
 
 }  // namespace

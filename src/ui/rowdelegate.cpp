@@ -1,0 +1,44 @@
+#include "ui/rowdelegate.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+
+#include "engine/rows.h"
+#include "ui/rowmodel.h"
+
+namespace velmora {
+
+int ColorSlot(QChar symbol, bool selected, bool listHasFocus) {
+    const qsizetype place = kResultSymbols.indexOf(symbol);
+    const int slot = place < 0 ? 6 : static_cast<int>(place);
+    if (!selected) {
+        return slot;
+    }
+    return slot + (listHasFocus ? 7 : 14);
+}
+
+QColor ColorOf(int value) {
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+RowDelegate::RowDelegate(const ProgramSettings& settings, QObject* parent)
+    : QStyledItemDelegate(parent), m_settings(settings) {}
+
+void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const {
+    const QChar symbol = index.data(RowModel::SymbolRole).toChar();
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const bool focused = option.widget != nullptr && option.widget->hasFocus();
+    const int slot = ColorSlot(symbol, selected, focused);
+    painter->save();
+    painter->fillRect(option.rect, ColorOf(m_settings.BackColor[slot]));
+    painter->setPen(ColorOf(m_settings.TextColor[slot]));
+    const QRect text = option.rect.adjusted(4, 0, -6, 0);
+    const QString shown =
+        option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width());
+    const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    painter->drawText(text, static_cast<int>(alignment), shown);
+    painter->restore();
+}
+
+}  // namespace velmora
