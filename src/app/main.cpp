@@ -1,7 +1,7 @@
-// The velmo program. Without arguments on a desktop it opens the main window. With arguments
-// it runs headless: it loads the settings, applies the command line, runs the unattended
+// The velmo program. On a desktop it runs with its main window (hidden with /h). Without a
+// display it runs headless: it loads the settings, applies the command line, runs the unattended
 // sequence once the event loop is idle, saves the settings (unless /d) and ends with an exit
-// status that tells whether all went well.
+// status that tells whether all went well; a start without arguments prints the usage.
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -37,22 +37,48 @@ bool HasDisplay() {
     return false;
 }
 
-// The window: settings loaded before it is made, saved when it closes.
-int RunWindow(int argc, char** argv) {
+// The window: settings loaded before it is made, the command line applied, the unattended
+// sequence (when there are arguments) at the first idle moment, the settings saved at close
+// unless /d.
+int RunWindow(int argc, char** argv, const QStringList& arguments) {
     using namespace velmora;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     ProgramSettings settings;
     MainWindowModel model;
+    UnattendedRun run;
     TMainForm window(settings, model);
+    QtInteraction user(&window);
     {
         const TINI ini;
-        QtInteraction firstRun(&window);
-        LoadProgramSettings(ini, settings, model, firstRun);
+        LoadProgramSettings(ini, settings, model, user);
     }
+    CommandLineContext commandLine{settings, model, run, user};
+    const CommandLineOutcome outcome = ProcessCommandLine(arguments, commandLine);
+    window.SetSaveAtClose(!run.NoSave);
     window.Reload();
-    window.show();
-    return QApplication::exec();
+    if (outcome.showWindow) {
+        window.show();
+    }
+    UnattendedSequencer sequencer(commandLine, window.Operations(), window.Update());
+    SequenceResult result;
+    if (run.SequencerInstalled) {
+        QTimer::singleShot(0, &window, [&] {
+            window.RunCommand([&] { result = sequencer.RunUnattended(); },
+                              [&] {
+                                  // A hidden window closing is not the last visible
+                                  // window closing: the loop is ended here.
+                                  if (result.quit && window.close()) {
+                                      QApplication::quit();
+                                  }
+                              });
+        });
+    }
+    QApplication::exec();
+    if (outcome.unusableArguments > 0) {
+        return kUnusableArguments;
+    }
+    return result.problems.isEmpty() ? 0 : kFailed;
 }
 
 }  // namespace
@@ -64,8 +90,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         arguments.append(DecodeName(argv[i]));
     }
-    if (arguments.isEmpty() && HasDisplay()) {
-        return RunWindow(argc, argv);
+    if (HasDisplay() && !arguments.contains(QStringLiteral("--help")) &&
+        !arguments.contains(QStringLiteral("--version"))) {
+        return RunWindow(argc, argv, arguments);
     }
     if (arguments.contains(QStringLiteral("--help")) || arguments.isEmpty()) {
         std::fputs(UsageText().toLocal8Bit().constData(), stdout);

@@ -6,10 +6,12 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTableView>
 #include <QThread>
@@ -75,7 +77,6 @@ TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool sav
     WidgetsFromJob();
     ChangeCombo();
     resize(model.Width > 0 ? model.Width : 760, model.Height > 0 ? model.Height : 520);
-    m_model.WindowVisible = true;
 }
 
 TMainForm::~TMainForm() = default;
@@ -558,7 +559,19 @@ void TMainForm::WidgetsFromJob() {
     setWindowTitle(m_model.Title);
 }
 
-void TMainForm::RunCommand(const std::function<void()>& work) {
+void TMainForm::showEvent(QShowEvent* event) {
+    // A settings file loaded while the window shows is scanned at once, before that at idle.
+    m_model.WindowVisible = true;
+    QMainWindow::showEvent(event);
+}
+
+void TMainForm::hideEvent(QHideEvent* event) {
+    m_model.WindowVisible = false;
+    QMainWindow::hideEvent(event);
+}
+
+void TMainForm::RunCommand(const std::function<void()>& work,
+                           const std::function<void()>& afterwards) {
     if (m_busy) {
         return;
     }
@@ -566,16 +579,17 @@ void TMainForm::RunCommand(const std::function<void()>& work) {
     JobFromWidgets();
     m_rowModel.RowsFromSelection(*m_mainList->selectionModel());
     m_driver.Options = ComparisonOptionsOf(m_settings);
+    m_operations.Quit = m_model.Quit;
     m_rowModel.BeginRebuild();
     QThread* worker = QThread::create(work);
-    connect(worker, &QThread::finished, this, [this, worker] {
+    connect(worker, &QThread::finished, this, [this, worker, afterwards] {
         worker->deleteLater();
-        CommandFinished();
+        CommandFinished(afterwards);
     });
     worker->start();
 }
 
-void TMainForm::CommandFinished() {
+void TMainForm::CommandFinished(const std::function<void()>& afterwards) {
     m_rowModel.EndRebuild();
     m_rowModel.SelectionFromRows(*m_mainList->selectionModel());
     m_mainList->horizontalHeader()->setSortIndicator(m_rowModel.SortSection(),
@@ -584,6 +598,9 @@ void TMainForm::CommandFinished() {
     m_busy = false;
     ChangeCombo();
     SelectionChanged();
+    if (afterwards) {
+        afterwards();
+    }
 }
 
 void TMainForm::ShowStatus(const StatusTexts& status) {

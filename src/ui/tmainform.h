@@ -40,10 +40,13 @@ public:
 
     // Runs `work` on a worker thread with the job and the selection taken from the widgets, and
     // shows the rows again when it is done. Does nothing while another command runs.
-    void RunCommand(const std::function<void()>& work);
+    void RunCommand(const std::function<void()>& work,
+                    const std::function<void()>& afterwards = nullptr);
     bool Busy() const { return m_busy; }
 
     ScanDriver& Driver() { return m_driver; }
+    FileOperationContext& Operations() { return m_operations; }
+    void SetSaveAtClose(bool save) { m_saveAtClose = save; }
     UpdateCommands& Update() { return m_update; }
     DeleteCommands& Deletion() { return m_deletion; }
     ContentComparison& Comparison() { return m_comparison; }
@@ -52,13 +55,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void BuildJobPanel();
     void BuildMenus();
     void JobFromWidgets();
     void WidgetsFromJob();
-    void CommandFinished();
+    void CommandFinished(const std::function<void()>& afterwards);
     void ShowStatus(const StatusTexts& status);
     void SelectionChanged();
     void Browse(QComboBox* box);

@@ -6,9 +6,13 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
+#include "scriptedinteraction.h"
+#include "settings/settingsfiles.h"
 #include "temptree.h"
 
 namespace velmora {
@@ -144,6 +148,47 @@ TEST(TMainForm, ARecentSettingsFileLoadsAndScans) {
     ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
     EXPECT_EQ(w.form.windowTitle(), "Velmora - job.vmp");
     EXPECT_EQ(w.form.MainList()->model()->rowCount(), 4);
+}
+
+// Presses `button` in the next message box that opens.
+void AnswerNextBox(QMessageBox::StandardButton button, QString* seenText) {
+    QTimer::singleShot(50, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            AnswerNextBox(button, seenText);
+            return;
+        }
+        *seenText = box->text();
+        box->button(button)->click();
+    });
+}
+
+TEST(TMainForm, ClosingWithAChangedSettingsFileAsks) {
+    Window w;
+    w.TypeJob();
+    w.form.findChild<QComboBox*>("Filter")->setEditText("*.txt");
+    // The settings file holds the job as the boxes show it now.
+    w.model.Job.Source = w.form.findChild<QComboBox*>("ComboSource")->currentText();
+    w.model.Job.Target = w.form.findChild<QComboBox*>("ComboTarget")->currentText();
+    w.model.Job.Filter = "*.txt";
+    w.model.RecentFiles = {"", "", "", ""};
+    const std::string job = w.tree.Path("job.vmp");
+    test::ScriptedInteraction nobody;
+    SettingsFileContext files{w.settings, w.model, nobody};
+    SaveSettingsFile(files, QString::fromStdString(job), true);
+    const std::string saved = test::ReadFile(job);
+
+    w.form.findChild<QComboBox*>("Filter")->setEditText("*.doc");
+    QString seen;
+    AnswerNextBox(QMessageBox::Cancel, &seen);
+    EXPECT_FALSE(w.form.close());
+    EXPECT_EQ(seen, "job.vmp\nhas changed.\nSave changes?");
+    EXPECT_TRUE(w.form.isVisible());
+    EXPECT_EQ(test::ReadFile(job), saved);
+
+    AnswerNextBox(QMessageBox::Yes, &seen);
+    EXPECT_TRUE(w.form.close());
+    EXPECT_NE(test::ReadFile(job).find("Filter=*.doc"), std::string::npos);
 }
 
 }  // namespace
