@@ -1,5 +1,7 @@
 #include "ui/rowmodel.h"
 
+#include <QMimeDatabase>
+
 #include "engine/cellformat.h"
 
 namespace velmora {
@@ -50,6 +52,11 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
                             m_driver.Options);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(AlignmentOf(column.Alignment));
+        case Qt::DecorationRole:
+            if (m_useIcons && column.Tag == 0) {
+                return IconFor(m_driver.Results.RowList[index.row()]);
+            }
+            return {};
         case SymbolRole:
             return QChar(m_driver.Results.RowList[index.row()].Symbol);
         default:
@@ -69,6 +76,21 @@ QVariant RowModel::headerData(int section, Qt::Orientation orientation, int role
         return QVariant::fromValue(AlignmentOf(column.Alignment));
     }
     return {};
+}
+
+QIcon RowModel::IconFor(const TMyListItem& row) const {
+    static const QMimeDatabase database;
+    const QMimeType type =
+        row.IsDirectoryRow()
+            ? database.mimeTypeForName(QStringLiteral("inode/directory"))
+            : database.mimeTypeForFile(row.Caption().toString(), QMimeDatabase::MatchExtension);
+    const auto cached = m_icons.constFind(type.name());
+    if (cached != m_icons.constEnd()) {
+        return *cached;
+    }
+    const QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+    m_icons.insert(type.name(), icon);
+    return icon;
 }
 
 void RowModel::BeginRebuild() {

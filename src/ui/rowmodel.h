@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QIcon>
 #include <QItemSelectionModel>
 
 #include "engine/resultlistcommands.h"
@@ -26,6 +28,10 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // File icons from the desktop's icon theme beside the names (UseIcons), looked up only for
+    // the rows the view shows, once per MIME type.
+    void SetUseIcons(bool use) { m_useIcons = use; }
+
     // Around a scan or refresh: the view shows nothing while the rows are rebuilt, then the
     // whole new list at once.
     void BeginRebuild();
@@ -49,7 +55,11 @@ private:
     ScanDriver& m_driver;
     ResultListCommands& m_commands;
     const MainWindowModel& m_window;
+    QIcon IconFor(const TMyListItem& row) const;
+
     bool m_rebuilding = false;
+    bool m_useIcons = false;
+    mutable QHash<QString, QIcon> m_icons;
 };
 
 }  // namespace velmora

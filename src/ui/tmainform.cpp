@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QThread>
+#include <QToolBar>
 
 #include "engine/selection.h"
 #include "engine/swap.h"
@@ -98,6 +99,7 @@ void TMainForm::Reload() {
     m_driver.SymbolOrder = m_settings.ListOrder;
     m_operations.Quit = m_model.Quit;
     m_mainList->setShowGrid(m_settings.ShowGrid);
+    m_rowModel.SetUseIcons(m_settings.UseIcons);
     // Coloured rows are decided at start, as the options dialog says.
     if (m_settings.Owner && m_mainList->itemDelegate() == m_plainDelegate) {
         m_mainList->setItemDelegate(new RowDelegate(m_settings, m_mainList));
@@ -246,6 +248,7 @@ void TMainForm::BuildMenus() {
         action->setObjectName(name);
         action->setShortcut(key);
         connect(action, &QAction::triggered, this, [this, work] { RunCommand(work); });
+        m_workCommands[name] = work;
         return action;
     };
     m_scanAction = add(
@@ -341,8 +344,73 @@ void TMainForm::BuildMenus() {
     connect(m_mainList, &QAbstractItemView::doubleClicked, this, [this] { MainListDblClick(); });
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    // Commands whose dialogs come later are there, and disabled until then.
+    const auto later = [](QMenu* menu, const QString& caption, const QString& name,
+                          const QKeySequence& key = {}) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        action->setShortcut(key);
+        action->setEnabled(false);
+        return action;
+    };
+    later(options, QStringLiteral("&Configure..."), QStringLiteral("Configure"),
+          QKeySequence(QStringLiteral("Ctrl+K")));
     m_forgetPlacement = options->addAction(QStringLiteral("&Forget position and size"));
+    m_forgetPlacement->setObjectName(QStringLiteral("ForgetPlacement"));
     m_forgetPlacement->setCheckable(true);
+    later(options, QStringLiteral("&History lists..."), QStringLiteral("ClearMenu"));
+    later(file, QStringLiteral("Create shortcut..."), QStringLiteral("FileCreateShortcut"));
+    later(file, QStringLiteral("&Print..."), QStringLiteral("FilePrint"),
+          QKeySequence(QStringLiteral("Ctrl+P")));
+    QMenu* open = edit->addMenu(QStringLiteral("O&pen"));
+    open->setObjectName(QStringLiteral("OpenEdit"));
+    open->menuAction()->setEnabled(false);
+    later(edit, QStringLiteral("E&xternal compare..."), QStringLiteral("ExternalCompare"),
+          QKeySequence(QStringLiteral("Ctrl+X")));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    later(help, QStringLiteral("&Contents"), QStringLiteral("HelpContentsItem"),
+          QKeySequence(QStringLiteral("F1")));
+    later(help, QStringLiteral("&Search for Help On..."), QStringLiteral("HelpSearchItem"));
+    later(help, QStringLiteral("Check for &updates"), QStringLiteral("UpdateMenu"));
+    later(help, QStringLiteral("&About Velmora"), QStringLiteral("HelpAboutItem"));
+
+    // The tool bar: its buttons are never disabled by the menus' rules.
+    QToolBar* bar = addToolBar(QStringLiteral("SpeedBar"));
+    bar->setObjectName(QStringLiteral("SpeedBar"));
+    bar->setMovable(false);
+    const auto button = [this, bar](const QString& hint, const char* actionName) {
+        const QString name = QLatin1String(actionName);
+        QAction* target = findChild<QAction*>(name);
+        QAction* tool = bar->addAction(hint.section(u'|', 0, 0));
+        tool->setStatusTip(hint.section(u'|', 1));
+        // Commands of later dialogs are disabled like their menu items; the others stay
+        // clickable whatever the menu's enabling says, and keep their own guards.
+        tool->setEnabled(target != nullptr && target->isEnabled());
+        connect(tool, &QAction::triggered, this, [this, name, target] {
+            const auto command = m_workCommands.find(name);
+            if (command != m_workCommands.end()) {
+                RunCommand(command->second);
+            } else if (target != nullptr) {
+                target->trigger();
+            }
+        });
+    };
+    button(QStringLiteral("Exit|Exit this application"), "FileExitI");
+    button(QStringLiteral("New|New sttings file"), "MenuNew");
+    button(QStringLiteral("Load|Load settings from disk"), "FileOpenItem");
+    button(QStringLiteral("Save|Save settings"), "FileSaveItem");
+    button(QStringLiteral("Save As|Save settings under a new name"), "FileSaveAsItem");
+    button(QStringLiteral("Preferences|Options and preferences"), "Configure");
+    button(QStringLiteral("Swap source/target|Swap source and target directories"), "Swap1");
+    button(QStringLiteral("Update selected|Update selected entries in target"), "Update");
+    button(QStringLiteral("Synchronize selected|Update selected items in both directories"),
+           "Synchronize");
+    button(QStringLiteral("Compare selected|Compare contents of selected items"), "CompareSel");
+    button(QStringLiteral("Mirror|Make target an exact copy of source"), "Mirror");
+    button(QStringLiteral("External compare|Use external compare program on selected items"),
+           "ExternalCompare");
+    button(QStringLiteral("Help Contents|Open Help Contents"), "HelpContentsItem");
+    button(QStringLiteral("About|Display information on this program"), "HelpAboutItem");
 }
 
 void TMainForm::UpdateEditMenu(QMenu* menu) {

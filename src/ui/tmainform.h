@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "engine/resultlistcommands.h"
@@ -116,6 +117,8 @@ private:
     QString m_lastSendFolder[2];  // per side, for this run only
     QList<QAction*> m_recentItems;
     QAbstractItemDelegate* m_plainDelegate = nullptr;
+    // The commands that run on a worker, by action name (the tool bar reaches them directly).
+    std::map<QString, std::function<void()>> m_workCommands;
     QAction* m_refresh = nullptr;
     QAction* m_forgetPlacement = nullptr;
     bool m_busy = false;

@@ -69,6 +69,14 @@ TEST(RowModel, HeaderClicksSortAndTheSelectionFollowsTheRows) {
     EXPECT_EQ(selection.selectedRows().front().row(), 0);
 }
 
+TEST(RowModel, IconsOnlyWhenAskedForAndOnlyBesideNames) {
+    Scanned s;
+    EXPECT_FALSE(s.model.data(s.model.index(0, 0), Qt::DecorationRole).isValid());
+    s.model.SetUseIcons(true);
+    EXPECT_TRUE(s.model.data(s.model.index(0, 0), Qt::DecorationRole).canConvert<QIcon>());
+    EXPECT_FALSE(s.model.data(s.model.index(0, 1), Qt::DecorationRole).isValid());
+}
+
 TEST(RowModel, EmptyWhileRowsAreRebuilt) {
     Scanned s;
     s.model.BeginRebuild();

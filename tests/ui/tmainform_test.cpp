@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -148,6 +149,41 @@ TEST(TMainForm, ARecentSettingsFileLoadsAndScans) {
     ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
     EXPECT_EQ(w.form.windowTitle(), "Velmora - job.vmp");
     EXPECT_EQ(w.form.MainList()->model()->rowCount(), 4);
+}
+
+TEST(TMainForm, EditMenuEnablingAfterAScanOfEqualFiles) {
+    Window w;
+    test::TempTree equal;
+    equal.File("src/a", "x")
+        .File("tgt/a", "x")
+        .Mtime("src/a", 1700000000)
+        .Mtime("tgt/a", 1700000000);
+    w.form.findChild<QComboBox*>("ComboSource")
+        ->setEditText(QString::fromStdString(equal.Path("src")));
+    w.form.findChild<QComboBox*>("ComboTarget")
+        ->setEditText(QString::fromStdString(equal.Path("tgt")));
+    w.form.findChildren<QCheckBox*>().back()->setChecked(true);  // Equal files
+    w.form.findChild<QPushButton*>("Compare")->click();
+    ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
+    ASSERT_EQ(w.form.MainList()->model()->rowCount(), 1);
+    QMenu* edit = w.form.findChild<QMenu*>("EditMenu");
+    const auto enabled = [&](const char* name) {
+        emit edit->aboutToShow();
+        if (QAction* action = w.form.findChild<QAction*>(QLatin1String(name))) {
+            return action->isEnabled();
+        }
+        return w.form.findChild<QMenu*>(QLatin1String(name))->menuAction()->isEnabled();
+    };
+    for (const char* name : {"Update", "Synchronize", "Mirror", "SelectDif"}) {
+        EXPECT_FALSE(enabled(name)) << name;
+    }
+    for (const char* name : {"SelectAll", "CompareSel", "CompareAll", "Swap1"}) {
+        EXPECT_TRUE(enabled(name)) << name;
+    }
+    w.form.MainList()->clearSelection();
+    EXPECT_FALSE(enabled("DeleteBin"));
+    w.form.MainList()->selectRow(0);
+    EXPECT_TRUE(enabled("DeleteBin"));
 }
 
 // Presses `button` in the next message box that opens.
