@@ -55,10 +55,7 @@ int main(int argc, char** argv) {
     window.show();
     window.findChild<QComboBox*>("ComboSource")->setEditText(QString::fromLocal8Bit(argv[1]));
     window.findChild<QComboBox*>("ComboTarget")->setEditText(QString::fromLocal8Bit(argv[2]));
-    window.findChild<QCheckBox*>()->setChecked(true);
-    for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
-        box->setChecked(true);  // subfolders, newer source, newer target and equal files
-    }
+    window.findChild<QCheckBox*>("IncEqual")->setChecked(true);
 
     // A scan that is cancelled after two seconds.
     QElapsedTimer clock;

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -28,6 +31,7 @@
 #include "ui/browsing.h"
 #include "ui/commandenabling.h"
 #include "ui/rowdelegate.h"
+#include "ui/tdropdirs.h"
 
 namespace velmora {
 
@@ -78,6 +82,8 @@ TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool sav
     WidgetsFromJob();
     ChangeCombo();
     resize(model.Width > 0 ? model.Width : 760, model.Height > 0 ? model.Height : 520);
+    m_dropDirs = new TDropDirs(this);
+    setAcceptDrops(true);
 }
 
 TMainForm::~TMainForm() = default;
@@ -129,6 +135,10 @@ void TMainForm::BuildJobPanel() {
     m_incSource = new QCheckBox(QStringLiteral("&Newer source files"), central);
     m_incTarget = new QCheckBox(QStringLiteral("Ne&wer target files"), central);
     m_incEqual = new QCheckBox(QStringLiteral("Equ&al files"), central);
+    m_incSubDir->setObjectName(QStringLiteral("IncSubDir"));
+    m_incSource->setObjectName(QStringLiteral("IncSource"));
+    m_incTarget->setObjectName(QStringLiteral("IncTarget"));
+    m_incEqual->setObjectName(QStringLiteral("IncEqual"));
     m_compare = new QPushButton(QStringLiteral("&Scan"), central);
     m_compare->setObjectName(QStringLiteral("Compare"));
     layout->addWidget(browseSource, 0, 0);
@@ -625,6 +635,46 @@ void TMainForm::WidgetsFromJob() {
     m_incTarget->setChecked(job.IncTarget);
     m_incEqual->setChecked(job.IncEqual);
     setWindowTitle(m_model.Title);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!m_busy && event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    QStringList names;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            names.append(url.toLocalFile());
+        }
+    }
+    event->acceptProposedAction();
+    DropNames(names, event->position().x() > width() / 2.0);
+}
+
+void TMainForm::DropNames(const QStringList& names, bool towardsTarget) {
+    if (m_busy) {
+        return;
+    }
+    const DroppedItems dropped = CollectDropped(names);
+    if (!dropped.settingsFile.isEmpty()) {
+        JobFromWidgets();
+        SettingsFileContext files{m_settings, m_model, m_interaction};
+        if (MayLeaveSettingsFile(files)) {
+            LoadSettings(dropped.settingsFile);
+            return;
+        }
+    }
+    activateWindow();
+    if (dropped.directories.isEmpty()) {
+        return;
+    }
+    JobFromWidgets();
+    m_dropDirs->Ask(dropped.directories, towardsTarget, m_model.Job);
+    WidgetsFromJob();
+    ChangeCombo();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -26,6 +26,10 @@ class QPushButton;
 class QTableView;
 
 namespace velmora {
+class TDropDirs;
+}
+
+namespace velmora {
 
 // The main window: the job panel (source, filter and target boxes with their histories, the
 // include boxes, Scan), the result list and the status line, with the commands of the menus.
@@ -45,6 +49,10 @@ public:
                     const std::function<void()>& afterwards = nullptr);
     bool Busy() const { return m_busy; }
 
+    // Dropped files and folders (names in drop order); `towardsTarget` when they were dropped
+    // on the right half of the window. Refused while a command runs.
+    void DropNames(const QStringList& names, bool towardsTarget);
+
     ScanDriver& Driver() { return m_driver; }
     FileOperationContext& Operations() { return m_operations; }
     void SetSaveAtClose(bool save) { m_saveAtClose = save; }
@@ -57,6 +65,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -116,6 +126,7 @@ private:
     QMenu* m_fileMenu = nullptr;
     QString m_lastSendFolder[2];  // per side, for this run only
     QList<QAction*> m_recentItems;
+    TDropDirs* m_dropDirs = nullptr;
     QAbstractItemDelegate* m_plainDelegate = nullptr;
     // The commands that run on a worker, by action name (the tool bar reaches them directly).
     std::map<QString, std::function<void()>> m_workCommands;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMenu>
@@ -162,7 +163,7 @@ TEST(TMainForm, EditMenuEnablingAfterAScanOfEqualFiles) {
         ->setEditText(QString::fromStdString(equal.Path("src")));
     w.form.findChild<QComboBox*>("ComboTarget")
         ->setEditText(QString::fromStdString(equal.Path("tgt")));
-    w.form.findChildren<QCheckBox*>().back()->setChecked(true);  // Equal files
+    w.form.findChild<QCheckBox*>("IncEqual")->setChecked(true);
     w.form.findChild<QPushButton*>("Compare")->click();
     ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
     ASSERT_EQ(w.form.MainList()->model()->rowCount(), 1);
@@ -184,6 +185,27 @@ TEST(TMainForm, EditMenuEnablingAfterAScanOfEqualFiles) {
     EXPECT_FALSE(enabled("DeleteBin"));
     w.form.MainList()->selectRow(0);
     EXPECT_TRUE(enabled("DeleteBin"));
+}
+
+TEST(TMainForm, DroppingTwoFilesOfOneFolderOffersThatFolder) {
+    Window w;
+    w.tree.File("dropped/x.txt").File("dropped/y.txt");
+    QString caption;
+    bool targetWasDefault = false;
+    QTimer::singleShot(100, [&] {
+        auto* dialog = w.form.findChild<QDialog*>("TDropDirs");
+        caption = dialog->windowTitle();
+        targetWasDefault = dialog->findChild<QPushButton*>("AddTarget")->isDefault();
+        dialog->findChild<QPushButton*>("AddSource")->click();  // adding all closes the dialog
+    });
+    w.form.DropNames({QString::fromStdString(w.tree.Path("dropped/x.txt")),
+                      QString::fromStdString(w.tree.Path("dropped/y.txt"))},
+                     true);
+    ASSERT_FALSE(caption.isEmpty()) << "the dialog did not open";
+    EXPECT_EQ(caption, "One directory dropped over Velmora");
+    EXPECT_TRUE(targetWasDefault);
+    EXPECT_EQ(w.form.findChild<QComboBox*>("ComboSource")->currentText(),
+              QString::fromStdString(w.tree.Path("dropped")));
 }
 
 // Presses `button` in the next message box that opens.
