@@ -3,7 +3,7 @@
 //   2. how long the event loop is ever kept from running while a scan goes on (the window's
 //      repaint latency), and how soon Cancel ends a scan.
 //
-//   QT_QPA_PLATFORM=offscreen velmo-bench-ui SOURCE TARGET
+//   QT_QPA_PLATFORM=offscreen velmo-bench-ui SOURCE TARGET [--screenshot FILE.png]
 
 #include <QApplication>
 #include <QCheckBox>
@@ -92,6 +92,12 @@ int main(int argc, char** argv) {
     list->scrollToBottom();
     QApplication::processEvents();
     const qint64 scroll = clock.elapsed();
+    if (argc > 4 && QByteArray(argv[3]) == "--screenshot") {
+        list->scrollToTop();
+        window.resize(1000, 600);
+        QApplication::processEvents();
+        window.grab().save(QString::fromLocal8Bit(argv[4]));
+    }
 
     std::printf(
         "{\"rows\":%d,\"scan_ms\":%lld,\"longest_event_gap_during_scan_ms\":%lld,"

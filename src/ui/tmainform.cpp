@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QThread>
 #include <QToolBar>
+#include <cmath>
 
 #include "engine/selection.h"
 #include "engine/swap.h"
@@ -36,6 +37,9 @@
 namespace velmora {
 
 namespace {
+
+constexpr int kMinimumWidth = 590;
+constexpr int kMinimumHeight = 300;
 
 QComboBox* HistoryBox(QWidget* parent, const QString& name) {
     auto* box = new QComboBox(parent);
@@ -83,6 +87,7 @@ TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool sav
     ChangeCombo();
     resize(model.Width > 0 ? model.Width : 760, model.Height > 0 ? model.Height : 520);
     m_dropDirs = new TDropDirs(this);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
     setAcceptDrops(true);
 }
 
@@ -680,6 +685,11 @@ void TMainForm::DropNames(const QStringList& names, bool towardsTarget) {
 void TMainForm::showEvent(QShowEvent* event) {
     // A settings file loaded while the window shows is scanned at once, before that at idle.
     m_model.WindowVisible = true;
+    // The job panel's layout scales with the window down to 75 % of its first width.
+    if (!m_referenceWidthSet) {
+        m_referenceWidthSet = true;
+        setMinimumWidth(std::max(kMinimumWidth, static_cast<int>(std::lround(width() * 0.75))));
+    }
     QMainWindow::showEvent(event);
 }
 

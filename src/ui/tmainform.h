@@ -133,6 +133,7 @@ private:
     QAction* m_refresh = nullptr;
     QAction* m_forgetPlacement = nullptr;
     bool m_busy = false;
+    bool m_referenceWidthSet = false;
 };
 
 }  // namespace velmora
