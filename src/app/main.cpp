@@ -17,6 +17,7 @@
 #include "platform/namecodec.h"
 #include "settings/settingsstore.h"
 #include "settings/tini.h"
+#include "ui/singleinstance.h"
 #include "ui/tmainform.h"
 #include "unattended/commandline.h"
 #include "unattended/headlessinteraction.h"
@@ -44,10 +45,19 @@ int RunWindow(int argc, char** argv, const QStringList& arguments) {
     using namespace velmora;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
+    // A start without arguments goes to a running instance when only one is allowed.
+    if (arguments.isEmpty()) {
+        const TINI ini;
+        if (ini.ReadFlag(QStringLiteral("Config"), QStringLiteral("OneInst"), false) &&
+            ActivatePreviousInstance()) {
+            return 0;
+        }
+    }
     ProgramSettings settings;
     MainWindowModel model;
     UnattendedRun run;
     TMainForm window(settings, model);
+    const InstanceServer instanceServer(&window);
     QtInteraction user(&window);
     {
         const TINI ini;
