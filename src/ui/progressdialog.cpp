@@ -33,12 +33,17 @@ ProgressDialog::ProgressDialog(QWidget* parent)
       m_to(new QLabel(this)),
       m_gauge(new QProgressBar(this)),
       m_bar(new QProgressBar(this)),
+      m_animation(new QProgressBar(this)),
       m_pause(new QPushButton(QStringLiteral("&Pause"), this)),
       m_cancel(new QPushButton(QStringLiteral("Cancel"), this)),
       m_timer(new QTimer(this)) {
     setObjectName(QStringLiteral("TProgress"));
     auto* layout = new QGridLayout(this);
+    layout->addWidget(m_animation, 0, 0);
     layout->addWidget(m_gauge, 0, 1);
+    m_animation->setObjectName(QStringLiteral("Flying"));
+    m_animation->setRange(0, 0);
+    m_animation->setTextVisible(false);
     layout->addWidget(m_file, 1, 1);
     layout->addWidget(m_labelFrom, 2, 0);
     layout->addWidget(m_from, 2, 1);
@@ -85,6 +90,7 @@ void ProgressDialog::Apply(const ProgressDialogState& state, OperationProgress& 
     m_file->setVisible(!compare);
     m_gauge->setVisible(!compare && state.gaugeVisible);
     m_pause->setVisible(!compare);
+    m_animation->setVisible(m_animations && state.animation != ProgressAnimation::None);
     m_pause->setText(QStringLiteral("&Pause"));
     Refresh();
     if (state.visible && !isVisible()) {

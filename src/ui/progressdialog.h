@@ -21,6 +21,8 @@ public:
 
     void Apply(const ProgressDialogState& state, OperationProgress& progress);
     void Finish();
+    // The busy indicator is shown only when animations are on (UseAVI).
+    void SetAnimations(bool on) { m_animations = on; }
 
 protected:
     void reject() override;  // Esc: Cancel
@@ -37,6 +39,8 @@ private:
     QLabel* m_to;
     QProgressBar* m_gauge;
     QProgressBar* m_bar;
+    QProgressBar* m_animation;
+    bool m_animations = true;
     QPushButton* m_pause;
     QPushButton* m_cancel;
     QTimer* m_timer;

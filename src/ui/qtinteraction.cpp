@@ -50,6 +50,11 @@ QtInteraction::QtInteraction(QWidget* owner)
 
 QtInteraction::~QtInteraction() = default;
 
+void QtInteraction::SetAnimations(bool on) {
+    m_scanDialog->SetAnimations(on);
+    m_progressDialog->SetAnimations(on);
+}
+
 void QtInteraction::SetScanCancelTarget(std::atomic<bool>* cancelRequested) {
     m_scanDialog->SetCancelTarget(cancelRequested);
 }

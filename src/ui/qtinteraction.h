@@ -35,6 +35,8 @@ public:
 
     // The flag the scanning dialog's Cancel raises (the scan driver's CancelRequested).
     void SetScanCancelTarget(std::atomic<bool>* cancelRequested);
+    // Busy indicators in the scanning and progress windows (the UseAVI setting).
+    void SetAnimations(bool on);
 
     // Where status texts and the drop switch go (the main window).
     std::function<void(const StatusTexts&)> OnStatus;

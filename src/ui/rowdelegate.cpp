@@ -1,6 +1,7 @@
 #include "ui/rowdelegate.h"
 
 #include <QAbstractItemView>
+#include <QIcon>
 #include <QPainter>
 
 #include "engine/rows.h"
@@ -33,7 +34,17 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->save();
     painter->fillRect(option.rect, ColorOf(m_settings.BackColor[slot]));
     painter->setPen(ColorOf(m_settings.TextColor[slot]));
-    const QRect text = option.rect.adjusted(4, 0, -6, 0);
+    QRect text = option.rect.adjusted(4, 0, -6, 0);
+    // With icons, names are indented by the icon's width, icon or not, like their neighbours.
+    const QVariant decoration = index.data(Qt::DecorationRole);
+    if (decoration.isValid()) {
+        const int side = option.decorationSize.height();
+        const QIcon icon = decoration.value<QIcon>();
+        if (!icon.isNull()) {
+            icon.paint(painter, QRect(text.left(), option.rect.top(), side, option.rect.height()));
+        }
+        text.setLeft(text.left() + side + 4);
+    }
     const QString shown =
         option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width());
     const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();

@@ -31,6 +31,7 @@ TScanDlg::TScanDlg(QWidget* parent)
       m_fileCaption(new QLabel(QStringLiteral("File:"), this)),
       m_curFile(new QLabel(this)),
       m_progressList(new QProgressBar(this)),
+      m_animateScan(new QProgressBar(this)),
       m_cancel(new QPushButton(QStringLiteral("Cancel"), this)),
       m_timer(new QTimer(this)) {
     setObjectName(QStringLiteral("TScanDlg"));
@@ -41,6 +42,10 @@ TScanDlg::TScanDlg(QWidget* parent)
     layout->addWidget(m_fileCaption, 1, 0);
     layout->addWidget(m_curFile, 1, 1);
     layout->addWidget(m_progressList, 2, 0, 1, 2);
+    layout->addWidget(m_animateScan, 4, 0, 1, 2);
+    m_animateScan->setObjectName(QStringLiteral("AnimateScan"));
+    m_animateScan->setRange(0, 0);  // a running bar without a position: busy
+    m_animateScan->setTextVisible(false);
     layout->addWidget(m_cancel, 3, 0, 1, 2, Qt::AlignCenter);
     m_curDir->setMinimumWidth(kPathWidth);
     m_cancel->setObjectName(QStringLiteral("CancelBut"));
@@ -68,6 +73,7 @@ void TScanDlg::Apply(const ScanDialogState& state, const ScanProgress& progress)
         label->setVisible(state.labelsVisible);
     }
     m_progressList->setVisible(state.progressVisible);
+    m_animateScan->setVisible(state.animationVisible && m_animations);
     m_cancel->setEnabled(state.cancelEnabled);
     Refresh();
     if (!isVisible()) {

@@ -23,6 +23,8 @@ public:
     void SetCancelTarget(std::atomic<bool>* cancelRequested) {
         m_cancelRequested = cancelRequested;
     }
+    // The busy indicator is shown only when animations are on (UseAVI).
+    void SetAnimations(bool on) { m_animations = on; }
 
     void Apply(const ScanDialogState& state, const ScanProgress& progress);
     void Finish();
@@ -42,6 +44,8 @@ private:
     QLabel* m_fileCaption;
     QLabel* m_curFile;
     QProgressBar* m_progressList;
+    QProgressBar* m_animateScan;
+    bool m_animations = true;
     QPushButton* m_cancel;
     QTimer* m_timer;
 };

@@ -111,6 +111,7 @@ void TMainForm::Reload() {
     m_operations.Quit = m_model.Quit;
     m_mainList->setShowGrid(m_settings.ShowGrid);
     m_rowModel.SetUseIcons(m_settings.UseIcons);
+    m_interaction.SetAnimations(m_settings.UseAVI);
     // Coloured rows are decided at start, as the options dialog says.
     if (m_settings.Owner && m_mainList->itemDelegate() == m_plainDelegate) {
         m_mainList->setItemDelegate(new RowDelegate(m_settings, m_mainList));

@@ -15,6 +15,8 @@
 
 #include "scriptedinteraction.h"
 #include "settings/settingsfiles.h"
+#include "settings/settingsstore.h"
+#include "settings/tini.h"
 #include "temptree.h"
 
 namespace velmora {
@@ -219,6 +221,17 @@ void AnswerNextBox(QMessageBox::StandardButton button, QString* seenText) {
         *seenText = box->text();
         box->button(button)->click();
     });
+}
+
+TEST(TMainForm, TheFirstRunMessageIsABox) {
+    Window w;
+    QtInteraction user(&w.form);
+    const TINI ini(QString::fromStdString(w.tree.Path("never-saved.ini")));
+    QString seen;
+    AnswerNextBox(QMessageBox::Ok, &seen);
+    ProgramSettings fresh;  // "First time" defaults to on
+    LoadProgramSettings(ini, fresh, w.model, user);
+    EXPECT_TRUE(seen.startsWith("Since this is the first time this program runs,"));
 }
 
 TEST(TMainForm, ClosingWithAChangedSettingsFileAsks) {
