@@ -11,7 +11,7 @@ namespace velmora {
 // quotes are ignored.
 bool MatchesMask(QStringView name, QStringView mask);
 
-// A filter specification ("include;include|exclude;exclude") prepared once and matched against
+// A filter ("include;include|exclude;exclude") prepared once and matched against
 // many names. Immutable after construction, so one instance may serve several threads.
 class FilterSpec {
 public:
@@ -23,7 +23,7 @@ private:
     // Masks prepared as MatchesMask prepares them: trimmed, unquoted, upper case.
     std::vector<QString> m_include;
     std::vector<QString> m_exclude;
-    bool m_empty = true;            // an empty specification matches nothing
+    bool m_empty = true;            // an empty filter matches nothing
     bool m_hasIncludePart = false;  // the include part exists and is not empty
     bool m_excludePartNonEmpty = false;
     bool m_matchesAll = false;  // the include part holds a bare "*" and nothing is excluded
@@ -31,10 +31,10 @@ private:
 
 bool MatchesSpec(QStringView name, QStringView spec);
 
-// True when an entry of `list`, used as a specification, matches `text`.
+// True when an entry of `list`, used as a filter, matches `text`.
 bool MatchesAny(const QStringList& list, QStringView text);
 
-// MatchesAny with the list's specifications prepared once.
+// MatchesAny with the list's filters prepared once.
 class FilterList {
 public:
     explicit FilterList(const QStringList& list);

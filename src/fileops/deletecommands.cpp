@@ -71,11 +71,7 @@ void DeleteCommands::RunDelete(bool recycle, bool sourceSide, bool targetSide, b
         ++progress.BarPosition;
     };
     for (TMyListItem& row : results.RowList) {
-        if (m_context.OperationCancelled) {
-            break;
-        }
-        m_primitives.WaitWhilePaused();
-        if (m_context.OperationCancelled) {
+        if (!m_primitives.ReadyForNextItem()) {
             break;
         }
         if (!row.Selected) {
@@ -103,11 +99,7 @@ void DeleteCommands::RunDelete(bool recycle, bool sourceSide, bool targetSide, b
         directories.erase(std::unique(directories.begin(), directories.end()), directories.end());
         m_context.OpenProgressWindow(QStringLiteral("Deleting directories"), animation, false);
         for (auto it = directories.rbegin(); it != directories.rend(); ++it) {
-            if (m_context.OperationCancelled) {
-                break;
-            }
-            m_primitives.WaitWhilePaused();
-            if (m_context.OperationCancelled) {
+            if (!m_primitives.ReadyForNextItem()) {
                 break;
             }
             progress.SetFile(it->mid(it->lastIndexOf(u'/') + 1));

@@ -225,6 +225,14 @@ void FilePrimitives::DeleteDirItem(bool toTrash, const QString& path, bool ask) 
     ReportFailure(error, QStringLiteral("Error deleting a directory"));
 }
 
+bool FilePrimitives::ReadyForNextItem() {
+    if (m_context.OperationCancelled) {
+        return false;
+    }
+    WaitWhilePaused();
+    return !m_context.OperationCancelled;
+}
+
 void FilePrimitives::WaitWhilePaused() {
     while (m_context.Progress.Paused) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -37,6 +37,9 @@ public:
     void DeleteDirItem(bool toTrash, const QString& path, bool ask);
     // Returns when the progress window is not paused (Cancel ends the pause as well).
     void WaitWhilePaused();
+    // Before each item of a command: false when the command was cancelled, before or during a
+    // pause.
+    bool ReadyForNextItem();
 
 private:
     int CopyOnce(const QString& source, const QString& destination);

@@ -71,11 +71,7 @@ void UpdateCommands::UpdatePass(bool allRows, char16_t direction, bool firstPass
     const Side from = direction == u'>' ? Side::Source : Side::Target;
     const Side to = direction == u'>' ? Side::Target : Side::Source;
     for (TMyListItem& row : results.RowList) {
-        if (m_context.OperationCancelled) {
-            break;
-        }
-        m_primitives.WaitWhilePaused();
-        if (m_context.OperationCancelled) {
+        if (!m_primitives.ReadyForNextItem()) {
             break;
         }
         if (!allRows && !row.Selected) {
@@ -156,11 +152,7 @@ void UpdateCommands::SendTo(Side side, const QString& folder) {
     progress.BarPosition = 0;
     m_context.OpenProgressWindow(QStringLiteral("Copying"), ProgressAnimation::CopyFiles, true);
     for (const TMyListItem& row : results.RowList) {
-        if (m_context.OperationCancelled) {
-            break;
-        }
-        m_primitives.WaitWhilePaused();
-        if (m_context.OperationCancelled) {
+        if (!m_primitives.ReadyForNextItem()) {
             break;
         }
         if (!row.Selected || !present(row)) {

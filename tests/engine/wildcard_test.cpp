@@ -51,7 +51,7 @@ TEST(Wildcard, MatchesSpecTable) {
         {u"a.txt", u"|*.bak", true, "only excludes: everything else is in"},
         {u"a.bak", u"|*.bak", false, "only excludes: the excluded is out"},
         {u"a.txt", u";;", false, "semicolons only give no masks"},
-        {u"a.txt", u"", false, "an empty specification"},
+        {u"a.txt", u"", false, "an empty filter"},
         {u"", u"*", false, "an empty name"},
         {u"a.txt", u"*", true, "the usual filter"},
         {u"a.txt", u"*|a.*", false, "star with an exclude part"},
