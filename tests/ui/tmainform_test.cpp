@@ -210,12 +210,14 @@ TEST(TMainForm, DroppingTwoFilesOfOneFolderOffersThatFolder) {
               QString::fromStdString(w.tree.Path("dropped")));
 }
 
-// Presses `button` in the next message box that opens.
-void AnswerNextBox(QMessageBox::StandardButton button, QString* seenText) {
+// Presses `button` in the next message box that opens (looking for five seconds at most).
+void AnswerNextBox(QMessageBox::StandardButton button, QString* seenText, int attempts = 100) {
     QTimer::singleShot(50, [=] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr) {
-            AnswerNextBox(button, seenText);
+            if (attempts > 1) {
+                AnswerNextBox(button, seenText, attempts - 1);
+            }
             return;
         }
         *seenText = box->text();
