@@ -147,18 +147,29 @@ void TMainForm::BuildJobPanel() {
     m_incEqual->setObjectName(QStringLiteral("IncEqual"));
     m_compare = new QPushButton(QStringLiteral("&Scan"), central);
     m_compare->setObjectName(QStringLiteral("Compare"));
+    // The multiple-pairs and filter dialogs come later: their buttons are there, disabled.
+    const auto laterButton = [central](const QString& caption, const QString& name) {
+        auto* button = new QPushButton(caption, central);
+        button->setObjectName(name);
+        button->setEnabled(false);
+        return button;
+    };
     layout->addWidget(browseSource, 0, 0);
     layout->addWidget(m_comboSource, 0, 1, 1, 5);
-    layout->addWidget(new QLabel(QStringLiteral("Filter:"), central), 1, 0);
+    layout->addWidget(laterButton(QStringLiteral("&Multiple..."), QStringLiteral("BrowseSourceA")),
+                      0, 6);
+    layout->addWidget(laterButton(QStringLiteral("Fi&lter"), QStringLiteral("BrowseFilter")), 1, 0);
     layout->addWidget(m_filter, 1, 1, 1, 5);
     layout->addWidget(browseTarget, 2, 0);
     layout->addWidget(m_comboTarget, 2, 1, 1, 5);
+    layout->addWidget(laterButton(QStringLiteral("Multiple..."), QStringLiteral("BrowseTargetA")),
+                      2, 6);
     layout->addWidget(new QLabel(QStringLiteral("Include:"), central), 3, 0);
     layout->addWidget(m_incSubDir, 3, 1);
     layout->addWidget(m_incSource, 3, 2);
     layout->addWidget(m_incTarget, 3, 3);
     layout->addWidget(m_incEqual, 3, 4);
-    layout->addWidget(m_compare, 3, 5);
+    layout->addWidget(m_compare, 3, 5, 1, 2);
 
     m_mainList = new QTableView(central);
     m_mainList->setObjectName(QStringLiteral("MainList"));
@@ -177,7 +188,7 @@ void TMainForm::BuildJobPanel() {
     }
     m_mainList->horizontalHeader()->setSortIndicator(m_rowModel.SortSection(),
                                                      m_rowModel.SortOrder());
-    layout->addWidget(m_mainList, 4, 0, 1, 6);
+    layout->addWidget(m_mainList, 4, 0, 1, 7);
     setCentralWidget(central);
 
     m_hintPanel = new QLabel(this);

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "platform/fileio.h"
 #include "scriptedinteraction.h"
 #include "settings/settingsfiles.h"
 #include "settings/settingsstore.h"
@@ -69,8 +70,21 @@ TEST(TMainForm, ScanShowsTheRowsAndTheSummaryAndUpdateCopies) {
     EXPECT_EQ(w.form.StatusText(1), "4 items selected");
     EXPECT_EQ(w.model.SourceHistory.front(), QString::fromStdString(w.tree.Path("src")));
 
-    w.Trigger("UpdateAll");
+    // Update selected: only the selected row is copied.
+    QTableView* list = w.form.MainList();
+    list->clearSelection();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        if (rows->index(row, 0).data().toString() == "new.txt") {
+            list->selectRow(row);
+        }
+    }
+    EXPECT_EQ(w.form.StatusText(1), "1 item selected");
+    w.Trigger("Update");
     EXPECT_EQ(test::ReadFile(w.tree.Path("tgt/new.txt")), "new");
+    EXPECT_FALSE(FileExists(w.tree.Path("tgt/sub/added.txt")));
+    ASSERT_EQ(rows->rowCount(), 3);  // rescanned: new.txt is equal now
+
+    w.Trigger("UpdateAll");
     EXPECT_EQ(test::ReadFile(w.tree.Path("tgt/sub/added.txt")), "add");
     // The automatic rescan leaves the newer target only.
     EXPECT_EQ(rows->rowCount(), 1);
