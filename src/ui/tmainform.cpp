@@ -255,7 +255,7 @@ void TMainForm::BuildMenus() {
     m_startMru->setObjectName(QStringLiteral("StartMRU"));
     m_fileMenu = file;
     connect(file, &QMenu::aboutToShow, this, [this] {
-        m_export->setEnabled(FileOutputEnabled(m_driver.Results));
+        m_export->setEnabled(!m_busy && FileOutputEnabled(m_driver.Results));
         bool any = false;
         for (qsizetype slot = 0; slot < m_recentItems.size(); ++slot) {
             const QString path =
@@ -441,8 +441,10 @@ void TMainForm::BuildMenus() {
 }
 
 void TMainForm::UpdateEditMenu(QMenu* menu) {
-    const int selected = m_mainList->selectionModel()->selectedRows().size();
-    const EditMenuEnabling enabling = EnablingFor(m_driver.Results, selected);
+    // While a command runs its results are being changed on the worker: nothing is offered.
+    const int selected = m_busy ? 0 : m_mainList->selectionModel()->selectedRows().size();
+    const EditMenuEnabling enabling =
+        m_busy ? EditMenuEnabling{} : EnablingFor(m_driver.Results, selected);
     const auto enable = [menu](const char* name, bool on) {
         for (QAction* action : menu->findChildren<QAction*>(QLatin1String(name))) {
             action->setEnabled(on);
