@@ -31,8 +31,6 @@ public:
     // `a` is older than `b` by more than the tolerance, and not by a forgiven hour shift.
     bool IsOlder(double a, double b) const;
     bool TimesDiffer(double a, double b) const;
-    // The tolerance in days: the effective seconds plus one millisecond of slack.
-    double ToleranceDays() const { return m_tolerance; }
 
 private:
     double m_tolerance;
