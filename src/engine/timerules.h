@@ -33,7 +33,7 @@ public:
     bool TimesDiffer(double a, double b) const;
 
 private:
-    double m_tolerance;
+    double m_tolerance;  // in days: the effective seconds plus one millisecond of slack
     int m_hours;
     int m_seconds;
     bool m_intTime;
