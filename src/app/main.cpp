@@ -58,7 +58,7 @@ int RunWindow(int argc, char** argv, const QStringList& arguments) {
     UnattendedRun run;
     TMainForm window(settings, model);
     const InstanceServer instanceServer(&window);
-    QtInteraction user(&window);
+    Interaction& user = window.User();
     {
         const TINI ini;
         LoadProgramSettings(ini, settings, model, user);

@@ -54,6 +54,8 @@ public:
     void DropNames(const QStringList& names, bool towardsTarget);
 
     ScanDriver& Driver() { return m_driver; }
+    // The window's way of talking to the user, for the start-up steps that need it.
+    Interaction& User() { return m_interaction; }
     FileOperationContext& Operations() { return m_operations; }
     void SetSaveAtClose(bool save) { m_saveAtClose = save; }
     UpdateCommands& Update() { return m_update; }
