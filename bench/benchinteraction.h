@@ -28,6 +28,7 @@ public:
     }
     void CloseScanDialog() override { closed = Clock::now(); }
     void AcceptDrops(bool) override {}
+    void SuspendListRepaint(bool) override {}
     void StatusChanged(const velmora::StatusTexts&) override {}
     void ShowProgressWindow(const velmora::ProgressDialogState&,
                             velmora::OperationProgress&) override {}

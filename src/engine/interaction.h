@@ -188,6 +188,9 @@ public:
     virtual void CloseScanDialog() = 0;
     // Dropped files are refused while an operation runs.
     virtual void AcceptDrops(bool accept) = 0;
+    // The rows are about to be rebuilt (true): the list must stop reading them before this
+    // returns; or they are complete again (false).
+    virtual void SuspendListRepaint(bool suspend) = 0;
 
     // New status-line texts.
     virtual void StatusChanged(const StatusTexts& status) = 0;

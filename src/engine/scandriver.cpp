@@ -180,6 +180,8 @@ void ScanDriver::CompareClick(CompareJob& job) {
     RemoveEntriesInside(*sourceMap, scanner.UnreadablePrefixes());
     RemoveEntriesInside(*targetMap, scanner.UnreadablePrefixes());
 
+    // From here the rows and the maps they point into change: the list lets go of them first.
+    m_interaction.SuspendListRepaint(true);
     Results.RowList.clear();
     Results.SourceMap = std::move(sourceMap);
     Results.TargetMap = std::move(targetMap);
@@ -216,6 +218,7 @@ void ScanDriver::CompareAgain(const CompareJob& job) {
     dialog.animationVisible = false;
     m_interaction.AcceptDrops(false);
     m_interaction.ShowScanDialog(dialog, Progress);
+    m_interaction.SuspendListRepaint(true);
     BuildRows(job, Options, dialog);
 }
 
@@ -245,6 +248,7 @@ void ScanDriver::BuildRows(const CompareJob& job, const ComparisonOptions& optio
     dialog.cancelEnabled = false;
     stage(QStringLiteral("Sorting main list: please wait"));
     SortRows(Results.RowList, SortOrder, Results.PairCount, SymbolOrder);
+    m_interaction.SuspendListRepaint(false);
 
     Status.selectionText = SelectionText(Results.NewerSourceCount + Results.NewerTargetCount);
     Status.mainHint = u'|' + StatusSummary(Results);

@@ -53,6 +53,8 @@ private:
     bool ValidateJob(ParsedJob& parsed, const ComparisonOptions& options);
     bool CheckRoot(const QString& root, bool isTarget, const ComparisonOptions& options);
     bool CheckExcluded(QStringList& list, const QString& message, const ComparisonOptions& options);
+    // The common row-building steps; the caller has suspended the list's reading of the rows,
+    // and the rows are given back to it, sorted, before this returns.
     void BuildRows(const CompareJob& job, const ComparisonOptions& options,
                    ScanDialogState& dialog);
     void GenerateRows(const RowRules& rules);

@@ -123,6 +123,14 @@ void QtInteraction::AcceptDrops(bool accept) {
     });
 }
 
+void QtInteraction::SuspendListRepaint(bool suspend) {
+    OnUiThread([&] {
+        if (OnListRepaint) {
+            OnListRepaint(suspend);
+        }
+    });
+}
+
 void QtInteraction::StatusChanged(const StatusTexts& status) {
     OnUiThread([&] {
         if (OnStatus) {

@@ -28,6 +28,7 @@ public:
     void ShowScanDialog(const ScanDialogState& state, const ScanProgress& progress) override;
     void CloseScanDialog() override;
     void AcceptDrops(bool accept) override;
+    void SuspendListRepaint(bool suspend) override;
     void StatusChanged(const StatusTexts& status) override;
     void ShowProgressWindow(const ProgressDialogState& state, OperationProgress& progress) override;
     void CloseProgressWindow() override;
@@ -41,6 +42,7 @@ public:
     // Where status texts and the drop switch go (the main window).
     std::function<void(const StatusTexts&)> OnStatus;
     std::function<void(bool)> OnAcceptDrops;
+    std::function<void(bool)> OnListRepaint;
 
 private:
     void OnUiThread(const std::function<void()>& work);

@@ -26,7 +26,7 @@ RowModel::RowModel(ScanDriver& driver, ResultListCommands& commands, const MainW
     : QAbstractTableModel(parent), m_driver(driver), m_commands(commands), m_window(window) {}
 
 bool RowModel::Available() const {
-    return !m_rebuilding && !m_driver.Scanning;
+    return !m_rebuilding;
 }
 
 int RowModel::rowCount(const QModelIndex& parent) const {

@@ -13,8 +13,8 @@ namespace velmora {
 
 // The result list as a virtual table: one row per TMyListItem, the columns in the window's
 // layout (each column's tag says which cell it shows), cell texts formatted only when the view
-// asks for them. No data is copied. UI thread only; while a scan or refresh runs the model is
-// empty (the rows are being rebuilt on the scan's thread).
+// asks for them. No data is copied. UI thread only; while the rows are rebuilt on the scan's
+// thread (between BeginRebuild and EndRebuild) the model is empty.
 class RowModel : public QAbstractTableModel {
 public:
     // The row's result symbol, for colouring.

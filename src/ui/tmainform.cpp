@@ -83,6 +83,14 @@ TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool sav
     BuildMenus();
     m_interaction.OnStatus = [this](const StatusTexts& status) { ShowStatus(status); };
     m_interaction.OnAcceptDrops = [this](bool accept) { setAcceptDrops(accept); };
+    // The list stops reading the rows while a scan on the worker rebuilds them.
+    m_interaction.OnListRepaint = [this](bool suspend) {
+        if (suspend) {
+            m_rowModel.BeginRebuild();
+        } else {
+            m_rowModel.EndRebuild();
+        }
+    };
     WidgetsFromJob();
     ChangeCombo();
     resize(model.Width > 0 ? model.Width : 760, model.Height > 0 ? model.Height : 520);
@@ -278,6 +286,15 @@ void TMainForm::BuildMenus() {
         m_workCommands[name] = work;
         return action;
     };
+    // Commands on the list alone run here, on the UI thread: they change rows the view shows.
+    const auto addListCommand = [this](QMenu* menu, const QString& caption, const QString& name,
+                                       std::function<void()> work, const QKeySequence& key = {}) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, [this, work] { RunListCommand(work); });
+        return action;
+    };
     m_scanAction = add(
         edit, QStringLiteral("&Scan"), QStringLiteral("CompareMenu"),
         [this] { m_driver.CompareClick(m_model.Job); }, QKeySequence(QStringLiteral("Ctrl+S")));
@@ -313,28 +330,28 @@ void TMainForm::BuildMenus() {
         [this] { m_update.Mirrorselected1Click(); }, QKeySequence(QStringLiteral("Ctrl+Shift+I")));
     QMenu* change = edit->addMenu(QStringLiteral("Chan&ge in selected"));
     change->setObjectName(QStringLiteral("ChangeInSel"));
-    add(change, QStringLiteral("< to >"), QStringLiteral("ChangeInSelLess"),
-        [this] { m_listCommands.ChangeInSelLessClick(); });
-    add(change, QStringLiteral("? to >"), QStringLiteral("ChangeInSelInt"),
-        [this] { m_listCommands.ChangeInSelIntClick(); });
-    add(change, QStringLiteral("- to >"), QStringLiteral("ChangeInSelDash"),
-        [this] { m_listCommands.ChangeInSelDashClick(); });
-    add(change, QStringLiteral("! to >"), QStringLiteral("ChangeInSelExcl"),
-        [this] { m_listCommands.ChangeInSelExclClick(); });
-    add(change, QStringLiteral("# to >"), QStringLiteral("ChangeInSelSharp"),
-        [this] { m_listCommands.ChangeInSelSharpClick(); });
-    add(
+    addListCommand(change, QStringLiteral("< to >"), QStringLiteral("ChangeInSelLess"),
+                   [this] { m_listCommands.ChangeInSelLessClick(); });
+    addListCommand(change, QStringLiteral("? to >"), QStringLiteral("ChangeInSelInt"),
+                   [this] { m_listCommands.ChangeInSelIntClick(); });
+    addListCommand(change, QStringLiteral("- to >"), QStringLiteral("ChangeInSelDash"),
+                   [this] { m_listCommands.ChangeInSelDashClick(); });
+    addListCommand(change, QStringLiteral("! to >"), QStringLiteral("ChangeInSelExcl"),
+                   [this] { m_listCommands.ChangeInSelExclClick(); });
+    addListCommand(change, QStringLiteral("# to >"), QStringLiteral("ChangeInSelSharp"),
+                   [this] { m_listCommands.ChangeInSelSharpClick(); });
+    addListCommand(
         edit, QStringLiteral("Select di&fferent"), QStringLiteral("SelectDif"),
         [this] { m_listCommands.SelectDifClick(); }, QKeySequence(QStringLiteral("Ctrl+F")));
-    add(
+    addListCommand(
         edit, QStringLiteral("Select &all"), QStringLiteral("SelectAll"),
         [this] { m_listCommands.SelectAllClick(); }, QKeySequence(QStringLiteral("Ctrl+A")));
-    add(edit, QStringLiteral("Exclude directories"), QStringLiteral("ExcDirs"),
-        [this] { m_listCommands.ExcDirsClick(m_model.Job); });
-    add(edit, QStringLiteral("Exclude file type"), QStringLiteral("ExcTypes"),
-        [this] { m_listCommands.ExcTypesClick(m_model.Job); });
-    add(edit, QStringLiteral("Exclude name"), QStringLiteral("ExcName"),
-        [this] { m_listCommands.ExcNameClick(m_model.Job); });
+    addListCommand(edit, QStringLiteral("Exclude directories"), QStringLiteral("ExcDirs"),
+                   [this] { m_listCommands.ExcDirsClick(m_model.Job); });
+    addListCommand(edit, QStringLiteral("Exclude file type"), QStringLiteral("ExcTypes"),
+                   [this] { m_listCommands.ExcTypesClick(m_model.Job); });
+    addListCommand(edit, QStringLiteral("Exclude name"), QStringLiteral("ExcName"),
+                   [this] { m_listCommands.ExcNameClick(m_model.Job); });
     QMenu* deleteBin = edit->addMenu(QStringLiteral("&Delete"));
     deleteBin->setObjectName(QStringLiteral("DeleteBin"));
     add(
@@ -722,7 +739,6 @@ void TMainForm::RunCommand(const std::function<void()>& work,
     m_rowModel.RowsFromSelection(*m_mainList->selectionModel());
     m_driver.Options = ComparisonOptionsOf(m_settings);
     m_operations.Quit = m_model.Quit;
-    m_rowModel.BeginRebuild();
     QThread* worker = QThread::create(work);
     connect(worker, &QThread::finished, this, [this, worker, afterwards] {
         worker->deleteLater();
@@ -731,8 +747,23 @@ void TMainForm::RunCommand(const std::function<void()>& work,
     worker->start();
 }
 
-void TMainForm::CommandFinished(const std::function<void()>& afterwards) {
+void TMainForm::RunListCommand(const std::function<void()>& work) {
+    if (m_busy) {
+        return;
+    }
+    JobFromWidgets();
+    m_rowModel.RowsFromSelection(*m_mainList->selectionModel());
+    work();
+    // Symbols may have changed: the view reads the rows anew.
+    m_rowModel.BeginRebuild();
     m_rowModel.EndRebuild();
+    m_rowModel.SelectionFromRows(*m_mainList->selectionModel());
+    WidgetsFromJob();
+    ChangeCombo();
+    SelectionChanged();
+}
+
+void TMainForm::CommandFinished(const std::function<void()>& afterwards) {
     m_rowModel.SelectionFromRows(*m_mainList->selectionModel());
     m_mainList->horizontalHeader()->setSortIndicator(m_rowModel.SortSection(),
                                                      m_rowModel.SortOrder());

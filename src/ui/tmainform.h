@@ -77,6 +77,8 @@ private:
     void JobFromWidgets();
     void WidgetsFromJob();
     void CommandFinished(const std::function<void()>& afterwards);
+    // A command on the list alone, run here with the selection taken into the rows and back.
+    void RunListCommand(const std::function<void()>& work);
     void ShowStatus(const StatusTexts& status);
     void SelectionChanged();
     void Browse(QComboBox* box);

@@ -14,6 +14,7 @@ public:
     void ShowScanDialog(const ScanDialogState&, const ScanProgress&) override {}
     void CloseScanDialog() override {}
     void AcceptDrops(bool) override {}
+    void SuspendListRepaint(bool) override {}
     void StatusChanged(const StatusTexts&) override {}
     void ShowProgressWindow(const ProgressDialogState&, OperationProgress&) override {}
     void CloseProgressWindow() override {}

@@ -129,6 +129,9 @@ TEST(ScanDriver, ScanBuildsSortedRowsCountersAndStatus) {
     EXPECT_TRUE(ui.dialogStates.back().progressVisible);
     EXPECT_EQ(ui.dialogsClosed, 1);
     EXPECT_TRUE(ui.dropsAccepted);
+    // The list stopped reading the rows once, while they were rebuilt, and reads them again.
+    EXPECT_EQ(ui.listSuspensions, 1);
+    EXPECT_FALSE(ui.listSuspended);
     EXPECT_FALSE(driver.Scanning);
     bool sawScanHint = false;
     for (const StatusTexts& status : ui.statuses) {
@@ -238,6 +241,7 @@ TEST(ScanDriver, CancelDuringTheWalkKeepsThePreviousResultAndItsMaps) {
     driver.CompareClick(t.job);
     EXPECT_EQ(driver.Results.RowList.size(), 4u);
     EXPECT_EQ(driver.Results.SourceMap, previousMap);
+    EXPECT_EQ(ui.listSuspensions, 1);  // the previous rows were never touched
     EXPECT_FALSE(driver.Scanning);
     EXPECT_TRUE(ui.dropsAccepted);
     EXPECT_EQ(ui.dialogsClosed, 2);

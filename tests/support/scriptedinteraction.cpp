@@ -51,6 +51,12 @@ void ScriptedInteraction::AcceptDrops(bool accept) {
     dropsAccepted = accept;
 }
 
+void ScriptedInteraction::SuspendListRepaint(bool suspend) {
+    const std::lock_guard lock(m_mutex);
+    listSuspended = suspend;
+    listSuspensions += suspend ? 1 : 0;
+}
+
 void ScriptedInteraction::StatusChanged(const StatusTexts& status) {
     const std::lock_guard lock(m_mutex);
     statuses.push_back(status);

@@ -19,6 +19,7 @@ public:
     void ShowScanDialog(const ScanDialogState& state, const ScanProgress& progress) override;
     void CloseScanDialog() override;
     void AcceptDrops(bool accept) override;
+    void SuspendListRepaint(bool suspend) override;
     void StatusChanged(const StatusTexts& status) override;
     void ShowProgressWindow(const ProgressDialogState& state, OperationProgress& progress) override;
     void CloseProgressWindow() override;
@@ -41,6 +42,8 @@ public:
     int progressClosed = 0;
     std::vector<DifferenceReport> differences;
     bool dropsAccepted = true;
+    bool listSuspended = false;
+    int listSuspensions = 0;
 
 private:
     std::mutex m_mutex;

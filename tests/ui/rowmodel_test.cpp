@@ -83,9 +83,9 @@ TEST(RowModel, EmptyWhileRowsAreRebuilt) {
     EXPECT_EQ(s.model.rowCount(), 0);
     s.model.EndRebuild();
     EXPECT_EQ(s.model.rowCount(), 3);
-    s.driver.Scanning = true;
-    EXPECT_EQ(s.model.rowCount(), 0);
+    s.model.BeginRebuild();
     EXPECT_FALSE(s.model.data(s.model.index(0, 0), Qt::DisplayRole).isValid());
+    s.model.EndRebuild();
 }
 
 }  // namespace
