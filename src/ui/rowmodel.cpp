@@ -134,9 +134,12 @@ void RowModel::RowsFromSelection(const QItemSelectionModel& selection) {
     for (TMyListItem& row : rows) {
         row.Selected = false;
     }
-    for (const QModelIndex& index : selection.selectedRows()) {
-        if (index.row() < static_cast<int>(rows.size())) {
-            rows[index.row()].Selected = true;
+    // By ranges: a million selected rows are one range, not a million indexes.
+    const int count = static_cast<int>(rows.size());
+    for (const QItemSelectionRange& range : selection.selection()) {
+        for (int row = std::max(range.top(), 0); row <= std::min(range.bottom(), count - 1);
+             ++row) {
+            rows[row].Selected = true;
         }
     }
 }
