@@ -2,8 +2,7 @@
 # Installs the Debian packages Velmora needs to build and test, when any is missing.
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev libicu-dev libglib2.0-dev libgtest-dev xvfb xauth rsync
-          util-linux)
+packages=(cmake g++ make qt6-base-dev libicu-dev libgtest-dev rsync util-linux)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

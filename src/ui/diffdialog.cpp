@@ -5,7 +5,15 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/labelpath.h"
+
 namespace velmora {
+
+namespace {
+
+constexpr int kPathWidth = 488;
+
+}  // namespace
 
 TDiffForm::TDiffForm(QWidget* parent)
     : QDialog(parent),
@@ -18,6 +26,8 @@ TDiffForm::TDiffForm(QWidget* parent)
       m_ignoreAll(new QPushButton(QStringLiteral("&Ignore all"), this)) {
     setObjectName(QStringLiteral("TDiffForm"));
     setWindowTitle(QStringLiteral("Comparing files"));
+    m_source->setMinimumWidth(kPathWidth);
+    m_target->setMinimumWidth(kPathWidth);
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Source:"), this), 0, 0);
     layout->addWidget(m_source, 0, 1);
@@ -47,8 +57,8 @@ TDiffForm::TDiffForm(QWidget* parent)
 
 DifferenceChoice TDiffForm::Ask(const DifferenceReport& report) {
     setWindowTitle(report.text);
-    m_source->setText(report.source);
-    m_target->setText(report.target);
+    m_source->setText(PathForLabel(m_source, report.source));
+    m_target->setText(PathForLabel(m_target, report.target));
     m_infoSource->setText(report.sourceInfo);
     m_infoSource->setVisible(!report.sourceInfo.isEmpty());
     m_infoTarget->setText(report.targetInfo);

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "fileops/pathlabel.h"
+#include "ui/labelpath.h"
 
 namespace velmora {
 
@@ -14,13 +14,6 @@ namespace {
 
 constexpr int kRefreshMs = 100;
 constexpr int kPathWidth = 346;
-
-QString Shortened(const QLabel* label, const QString& path) {
-    const QFontMetrics metrics(label->font());
-    return SetPathLabel(path, kPathWidth, [&metrics](const QString& text) {
-        return metrics.horizontalAdvance(text);
-    });
-}
 
 }  // namespace
 
@@ -55,6 +48,7 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons, 5, 0, 1, 2);
     m_from->setMinimumWidth(kPathWidth);
+    m_to->setMinimumWidth(kPathWidth);
     m_gauge->setRange(0, 100);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
     m_pause->setObjectName(QStringLiteral("Pause"));
@@ -113,8 +107,8 @@ void ProgressDialog::Refresh() {
         return;
     }
     m_file->setText(m_progress->File());
-    m_from->setText(Shortened(m_from, m_progress->From()));
-    m_to->setText(Shortened(m_to, m_progress->To()));
+    m_from->setText(PathForLabel(m_from, m_progress->From()));
+    m_to->setText(PathForLabel(m_to, m_progress->To()));
     m_gauge->setValue(m_progress->Percent.load());
     const int64_t maximum = m_progress->BarMax.load();
     m_bar->setRange(0, 1000);

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "fileops/pathlabel.h"
+#include "ui/labelpath.h"
 
 namespace velmora {
 
@@ -14,13 +14,6 @@ namespace {
 
 constexpr int kRefreshMs = 100;
 constexpr int kPathWidth = 360;
-
-QString Shortened(const QLabel* label, const QString& path) {
-    const QFontMetrics metrics(label->font());
-    return SetPathLabel(path, kPathWidth, [&metrics](const QString& text) {
-        return metrics.horizontalAdvance(text);
-    });
-}
 
 }  // namespace
 
@@ -92,7 +85,7 @@ void TScanDlg::Refresh() {
     if (m_progress == nullptr) {
         return;
     }
-    m_curDir->setText(Shortened(m_curDir, m_progress->CurDir()));
+    m_curDir->setText(PathForLabel(m_curDir, m_progress->CurDir()));
     m_curFile->setText(m_progress->CurFile());
     const int64_t maximum = m_progress->ProgressMax.load();
     // The bar counts in thousandths so that millions of entries fit its int range.

@@ -21,14 +21,6 @@ QString Q(const std::string& s) {
     return DecodeName(s);
 }
 
-QString Symbols(const ScanResults& r) {
-    QString out;
-    for (const TMyListItem& row : r.RowList) {
-        out += QChar(row.Symbol);
-    }
-    return out;
-}
-
 // src and tgt: one newer source file, one newer target file, one equal file, one file on each
 // side only, and a shared folder.
 struct Trees {
@@ -103,7 +95,7 @@ TEST(ScanDriver, ScanBuildsSortedRowsCountersAndStatus) {
     EXPECT_TRUE(r.RefreshEnabled);
     EXPECT_EQ(test::RowKeys(r),
               QStringList({"new.txt", "old.txt", "only-src.txt", "only-tgt.txt"}));
-    EXPECT_EQ(Symbols(r), "><><");
+    EXPECT_EQ(test::Symbols(r), "><><");
     EXPECT_EQ(r.NewerSourceCount, 2);
     EXPECT_EQ(r.NewerTargetCount, 2);
     EXPECT_EQ(r.EqualCount, 0);
@@ -147,13 +139,13 @@ TEST(ScanDriver, RefreshRebuildsFromTheMapsWithoutReadingTheDisks) {
     test::ScriptedInteraction ui;
     ScanDriver driver(ui);
     driver.CompareClick(t.job);
-    EXPECT_EQ(Symbols(driver.Results), "><><==");  // the folder and eq.txt
+    EXPECT_EQ(test::Symbols(driver.Results), "><><==");  // the folder and eq.txt
     EXPECT_EQ(driver.Results.EqualCount, 2);
     // Removing the files proves Refresh does not look at the disks.
     ::unlink(t.tree.Path("src/new.txt").c_str());
     t.job.IncEqual = false;
     driver.CompareAgain(t.job);
-    EXPECT_EQ(Symbols(driver.Results), "><><");
+    EXPECT_EQ(test::Symbols(driver.Results), "><><");
     EXPECT_EQ(driver.Results.EqualCount, 0);
     EXPECT_EQ(driver.Results.NewerSourceCount, 2);
     EXPECT_EQ(driver.Status.mainHint, "|2 newer source files, 2 newer target files");
@@ -175,7 +167,7 @@ TEST(ScanDriver, MissingSourceFolderAsksAndYesListsTheTargetAsNewer) {
 
     ui.answers = {ButtonYes};
     driver.CompareClick(t.job);
-    EXPECT_EQ(Symbols(driver.Results), "<<<<<");  // four files and the folder "same"
+    EXPECT_EQ(test::Symbols(driver.Results), "<<<<<");  // four files and the folder "same"
     EXPECT_EQ(driver.Results.NewerTargetCount, 5);
 
     t.job.Source = t.Src();
@@ -183,7 +175,7 @@ TEST(ScanDriver, MissingSourceFolderAsksAndYesListsTheTargetAsNewer) {
     ui.answers = {ButtonNo};
     driver.CompareClick(t.job);
     EXPECT_EQ(ui.messages.back().caption, "Target folder not found");
-    EXPECT_EQ(Symbols(driver.Results), "<<<<<");  // the previous result stays
+    EXPECT_EQ(test::Symbols(driver.Results), "<<<<<");  // the previous result stays
 }
 
 TEST(ScanDriver, MissingExcludedFolderAsksAndCanBeRemoved) {

@@ -166,7 +166,7 @@ TEST(Scanner, CancelStopsTheWalk) {
     }
     const SideScan scan = Scan(Q(tree.Root()), CompareJob{}, true, false, 0, true);
     EXPECT_FALSE(scan.completed);
-    EXPECT_LT(scan.keys.size(), 100);
+    EXPECT_TRUE(scan.keys.isEmpty());  // cancelled before the first folder was read
 }
 
 TEST(ScannerAsUnprivileged, UnreadableFoldersAreReportedAsKeyPrefixes) {

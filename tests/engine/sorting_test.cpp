@@ -14,14 +14,6 @@ EntryData Sized(int64_t size) {
     return {45000, size, 0};
 }
 
-QString Symbols(const ScanResults& r) {
-    QString out;
-    for (const TMyListItem& row : r.RowList) {
-        out += QChar(row.Symbol);
-    }
-    return out;
-}
-
 TEST(Sorting, SetSymbolOrderTable) {
     struct Case {
         const char* text;
@@ -61,11 +53,11 @@ TEST(Sorting, SymbolColumnFollowsTheConfiguredOrder) {
     }
     ScanResults& r = rows.Build(1);
     SortRows(r.RowList, {4, 1}, 1, kDefaultOrder);
-    EXPECT_EQ(Symbols(r), "><?-!=#");
+    EXPECT_EQ(test::Symbols(r), "><?-!=#");
     SortRows(r.RowList, {4, 1}, 1, SetSymbolOrder("=>"));
-    EXPECT_EQ(Symbols(r), "=><?-!#");
+    EXPECT_EQ(test::Symbols(r), "=><?-!#");
     SortRows(r.RowList, {4, -1}, 1, kDefaultOrder);
-    EXPECT_EQ(Symbols(r), "#=!-?<>");
+    EXPECT_EQ(test::Symbols(r), "#=!-?<>");
 }
 
 TEST(Sorting, SizeSortPutsDirectoriesFirstAndKeepsTiesInBothDirections) {

@@ -3,19 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/scandriver.h"
+#include "rowfixture.h"
 #include "scriptedinteraction.h"
 #include "temptree.h"
 
 namespace velmora {
 namespace {
-
-QString Symbols(const ScanResults& r) {
-    QString out;
-    for (const TMyListItem& row : r.RowList) {
-        out += QChar(row.Symbol);
-    }
-    return out;
-}
 
 TEST(Swap, TwiceGivesBackWhatItStartedFromAndRefreshKeepsTheSwap) {
     test::TempTree tree;
@@ -30,18 +23,18 @@ TEST(Swap, TwiceGivesBackWhatItStartedFromAndRefreshKeepsTheSwap) {
     job.IncEqual = true;
     driver.CompareClick(job);
     ScanResults& r = driver.Results;
-    ASSERT_EQ(Symbols(r), "><?");
+    ASSERT_EQ(test::Symbols(r), "><?");
     SwapResults(r);
-    EXPECT_EQ(Symbols(r), "<>?");
+    EXPECT_EQ(test::Symbols(r), "<>?");
     EXPECT_EQ(r.NewerSourceCount, 1);
     EXPECT_EQ(r.NewerTargetCount, 1);
     EXPECT_EQ(r.LastSourceList, QStringList({job.Target}));
     EXPECT_EQ(r.RowList[0].TargetSize(), 0);
     EXPECT_FALSE(r.RowList[0].HasSource());
     driver.CompareAgain(job);  // rebuilt from the swapped maps
-    EXPECT_EQ(Symbols(r), "<>?");
+    EXPECT_EQ(test::Symbols(r), "<>?");
     SwapResults(r);
-    EXPECT_EQ(Symbols(r), "><?");
+    EXPECT_EQ(test::Symbols(r), "><?");
     EXPECT_EQ(r.LastSourceList, QStringList({job.Source}));
     EXPECT_TRUE(r.RowList[0].HasSource());
 }

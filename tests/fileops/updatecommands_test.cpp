@@ -5,20 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "fileopsfixture.h"
+#include "rowfixture.h"
 
 namespace velmora {
 namespace {
 
 constexpr int64_t kOld = 1700000000;
 constexpr int64_t kNew = kOld + 1000;
-
-QString Symbols(const ScanResults& r) {
-    QString out;
-    for (const TMyListItem& row : r.RowList) {
-        out += QChar(row.Symbol);
-    }
-    return out;
-}
 
 // newer.txt is newer in the source, older.txt in the target, added.txt only in the source.
 void MakeTrees(test::FileOpsFixture& f) {
@@ -39,7 +32,7 @@ TEST(UpdateCommands, UpdateCopiesNewerSourceItemsAndRescans) {
     EXPECT_EQ(f.Read("tgt/older.txt"), "new");  // the newer target stays
     EXPECT_EQ(f.Read("src/older.txt"), "old");
     // The rescan shows what is left.
-    EXPECT_EQ(Symbols(f.driver.Results), "<");
+    EXPECT_EQ(test::Symbols(f.driver.Results), "<");
     EXPECT_EQ(f.ui.progressStates.front().caption, "Copying");
     EXPECT_TRUE(f.ui.progressStates.front().toVisible);
 }
@@ -52,7 +45,7 @@ TEST(UpdateCommands, SynchronizeCopiesBothWays) {
     EXPECT_EQ(f.Read("tgt/newer.txt"), "new");
     EXPECT_EQ(f.Read("src/older.txt"), "new");
     EXPECT_EQ(f.MtimeNs("src/older.txt"), f.MtimeNs("tgt/older.txt"));
-    EXPECT_EQ(Symbols(f.driver.Results), "");
+    EXPECT_EQ(test::Symbols(f.driver.Results), "");
 }
 
 TEST(UpdateCommands, WithoutAutoScanProcessedRowsAreDeselected) {
@@ -157,7 +150,7 @@ TEST(UpdateCommands, MirrorRemovesTargetOnlyItemsKeepsNewerTargetsAndUpdates) {
     EXPECT_EQ(f.Read("tgt/older.txt"), "new");
     EXPECT_EQ(f.Read("tgt/newer.txt"), "new");
     EXPECT_EQ(f.Read("tgt/sub/added.txt"), "add");
-    EXPECT_EQ(Symbols(f.driver.Results), "<");  // one rescan at the end
+    EXPECT_EQ(test::Symbols(f.driver.Results), "<");  // one rescan at the end
     const std::string log = f.Read("log.txt");
     EXPECT_NE(log.find("Deleted files and directories: 2"), std::string::npos);  // file + folder
     EXPECT_NE(log.find("Copied files and directories:  2"), std::string::npos);

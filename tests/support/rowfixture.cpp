@@ -63,4 +63,12 @@ QStringList RowKeys(const ScanResults& results) {
     return keys;
 }
 
+QString Symbols(const ScanResults& results) {
+    QString symbols;
+    for (const TMyListItem& row : results.RowList) {
+        symbols += QChar(row.Symbol);
+    }
+    return symbols;
+}
+
 }  // namespace velmora::test

@@ -32,5 +32,7 @@ private:
 
 // The keys of the rows, in row order.
 QStringList RowKeys(const ScanResults& results);
+// The rows' result symbols, in row order.
+QString Symbols(const ScanResults& results);
 
 }  // namespace velmora::test
