@@ -13,6 +13,10 @@ struct EntryData {
     double Time = 0;    // local-time day count; 0 for a directory
     int64_t Size = 0;   // bytes; -1 for a directory
     uint32_t Attr = 0;  // attribute bits (platform/attributes.h)
+    // The nanoseconds within the second of the modification time: with Time (whole
+    // milliseconds) it tells whether a file was touched since the scan. Fills what would be
+    // padding.
+    uint32_t Nanoseconds = 0;
 };
 
 // One entry of an EntryMap: the key text, its collation sort key and the recorded data, in

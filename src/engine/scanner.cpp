@@ -185,8 +185,9 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
             // an allocation per file when they are changed next.
             key.resize(0);
             key.append(QStringView(keyDirectory)).append(QStringView(name));
-            collector.Insert(key, {DayCountFromUnixNs(entry.mtimeNs, walk.utcOffset), entry.size,
-                                   AttributeBits(entry.name, entry.kind, entry.mode)});
+            collector.Insert(
+                key, {DayCountFromFileTime(entry.mtime, walk.utcOffset), entry.size,
+                      AttributeBits(entry.name, entry.kind, entry.mode), entry.mtime.nanoseconds});
             ++recorded;
             lastFile.resize(0);
             lastFile.append(QStringView(name));

@@ -208,8 +208,8 @@ bool ContentComparison::ComparePair(const QString& source, const QString& target
         }
     }
     const int64_t offset = CurrentUtcOffsetSeconds();
-    const double sourceTime = DayCountFromUnixNs(s.mtimeNs, offset);
-    const double targetTime = DayCountFromUnixNs(t.mtimeNs, offset);
+    const double sourceTime = DayCountFromFileTime(s.mtime, offset);
+    const double targetTime = DayCountFromFileTime(t.mtime, offset);
     if (m_checkTime && sourceTime != targetTime) {
         const ComparisonOptions options = ComparisonOptionsOf(m_context.Settings);
         const TimeRules rules(m_context.Results().EffectiveTolerance, options);

@@ -8,6 +8,7 @@ namespace velmora {
 namespace {
 
 constexpr int64_t kMsPerDay = 86400000;
+constexpr int64_t kSecondsPerDay = 86400;
 
 int64_t FloorDiv(int64_t a, int64_t b) {
     const int64_t q = a / b;
@@ -29,10 +30,14 @@ int64_t CurrentUtcOffsetSeconds() {
     return UtcOffsetSecondsAt(static_cast<int64_t>(::time(nullptr)));
 }
 
-double DayCountFromUnixNs(int64_t unixNs, int64_t utcOffsetSeconds) {
-    const int64_t ms = FloorDiv(unixNs, 1000000) + utcOffsetSeconds * 1000;
-    const int64_t days = FloorDiv(ms, kMsPerDay);
-    const int64_t msOfDay = ms - days * kMsPerDay;
+double DayCountFromFileTime(FileTime time, int64_t utcOffsetSeconds) {
+    // Whole days and the time of day separately: no intermediate count can overflow.
+    int64_t shifted = 0;
+    if (__builtin_add_overflow(time.seconds, utcOffsetSeconds, &shifted)) {
+        shifted = time.seconds;
+    }
+    const int64_t days = FloorDiv(shifted, kSecondsPerDay);
+    const int64_t msOfDay = (shifted - days * kSecondsPerDay) * 1000 + time.nanoseconds / 1000000;
     return kUnixEpochDayCount + static_cast<double>(days) +
            static_cast<double>(msOfDay) / static_cast<double>(kMsPerDay);
 }

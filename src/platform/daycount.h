@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/filetime.h"
+
 namespace velmora {
 
 // Day counts: days since 1899-12-30, the fraction being the time of day, milliseconds kept.
@@ -12,9 +14,9 @@ int64_t UtcOffsetSecondsAt(int64_t unixSeconds);
 // The offset in force now; a scan takes it once and applies it to every file.
 int64_t CurrentUtcOffsetSeconds();
 
-// A modification time (ns since the epoch) shifted by `utcOffsetSeconds`, as a day count.
-// The time is cut to whole milliseconds (towards the past).
-double DayCountFromUnixNs(int64_t unixNs, int64_t utcOffsetSeconds);
+// A modification time shifted by `utcOffsetSeconds`, as a day count. The time is cut to whole
+// milliseconds (towards the past). Any time a file system stores gives its true day count.
+double DayCountFromFileTime(FileTime time, int64_t utcOffsetSeconds);
 
 // The broken-down local time of an instant, as shown to the user.
 struct LocalDateTime {

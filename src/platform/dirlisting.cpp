@@ -68,7 +68,7 @@ bool DirectoryReader::Next(DirEntry& entry) {
         entry.name = std::string_view(name);
         if (IsSpecialType(d->d_type)) {
             entry.kind = EntryKind::Other;
-            entry.mtimeNs = 0;
+            entry.mtime = {};
             entry.size = 0;
             entry.mode = 0;
             return true;
@@ -82,7 +82,8 @@ bool DirectoryReader::Next(DirEntry& entry) {
             return false;
         }
         entry.kind = KindOfMode(st.st_mode);
-        entry.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        entry.mtime = {static_cast<int64_t>(st.st_mtim.tv_sec),
+                       static_cast<uint32_t>(st.st_mtim.tv_nsec)};
         entry.size = static_cast<int64_t>(st.st_size);
         entry.mode = static_cast<uint32_t>(st.st_mode);
         return true;

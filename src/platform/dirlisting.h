@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/filetime.h"
+
 namespace velmora {
 
 enum class EntryKind : uint8_t {
@@ -19,9 +21,9 @@ enum class EntryKind : uint8_t {
 struct DirEntry {
     std::string_view name;
     EntryKind kind = EntryKind::Other;
-    int64_t mtimeNs = 0;  // modification time, nanoseconds since the epoch
-    int64_t size = 0;     // st_size of the entry itself (a link's own size)
-    uint32_t mode = 0;    // st_mode
+    FileTime mtime;     // modification time
+    int64_t size = 0;   // st_size of the entry itself (a link's own size)
+    uint32_t mode = 0;  // st_mode
 };
 
 // Reads one directory with the entries' own status (lstat semantics), "." and ".." left out.

@@ -106,7 +106,8 @@ ItemStatus StatItem(const std::string& path, int* error) {
     status.kind = KindOf(st.st_mode);
     status.mode = st.st_mode;
     status.size = st.st_size;
-    status.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    status.mtime = {static_cast<int64_t>(st.st_mtim.tv_sec),
+                    static_cast<uint32_t>(st.st_mtim.tv_nsec)};
     status.attributes = AttributeBits(NameOf(path), EntryKindOf(status.kind), st.st_mode);
     if (error != nullptr) {
         *error = 0;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/filetime.h"
+
 namespace velmora {
 
 // What is at a path, without following a link there.
@@ -12,7 +14,7 @@ struct ItemStatus {
     ItemKind kind = ItemKind::Missing;
     uint32_t mode = 0;  // st_mode
     int64_t size = 0;
-    int64_t mtimeNs = 0;
+    FileTime mtime;
     uint32_t attributes = 0;  // attribute bits (platform/attributes.h)
 };
 

@@ -22,7 +22,9 @@ protected:
         tzset();
     }
     static double SummerStamp(int64_t extraMs = 0) {
-        return DayCountFromUnixNs((kSummerNoonUtc * 1000 + extraMs) * 1000000, kBerlinWinter);
+        const int64_t ms = kSummerNoonUtc * 1000 + extraMs;
+        return DayCountFromFileTime({ms / 1000, static_cast<uint32_t>(ms % 1000) * 1000000},
+                                    kBerlinWinter);
     }
 };
 
@@ -97,7 +99,7 @@ TEST_F(CellFormat, DefaultTimeIsShortDateAndLongTimeWithoutTimeAtMidnight) {
     EXPECT_TRUE(afternoon.startsWith("7/1/24 2:00:00")) << afternoon.toStdString();
     EXPECT_TRUE(afternoon.endsWith("PM")) << afternoon.toStdString();
     const int64_t midnightUtc = 1719784800;  // 2024-07-01 00:00 in Berlin
-    const double midnight = DayCountFromUnixNs(midnightUtc * 1000000000, kBerlinWinter);
+    const double midnight = DayCountFromFileTime({midnightUtc, 0}, kBerlinWinter);
     EXPECT_EQ(FormatTime(midnight, kBerlinWinter, options), "7/1/24");
 }
 

@@ -78,7 +78,7 @@ TEST(Scanner, RecordsTimeSizeAndAttributesOfEachEntry) {
     EXPECT_EQ(file.Size, 5);
     EXPECT_EQ(file.Attr, (0444u << 16) | kAttrReadOnly);
     const double expected =
-        DayCountFromUnixNs(1700000000LL * 1000000000 + 987654321, CurrentUtcOffsetSeconds());
+        DayCountFromFileTime({1700000000, 987654321}, CurrentUtcOffsetSeconds());
     EXPECT_DOUBLE_EQ(file.Time, expected);
     const EntryData& dir = scan.map[1].Data;
     EXPECT_EQ(dir.Time, 0);

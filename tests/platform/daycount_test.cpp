@@ -8,7 +8,6 @@
 namespace velmora {
 namespace {
 
-constexpr int64_t kNs = 1000000000;
 constexpr int64_t kSummerNoonUtc = 1719835200;  // 2024-07-01 12:00:00 UTC
 constexpr int64_t kWinterNoonUtc = 1704110400;  // 2024-01-01 12:00:00 UTC
 
@@ -21,10 +20,10 @@ protected:
 };
 
 TEST_F(DayCount, EpochAndMillisecondsAreKeptAndCutTowardsThePast) {
-    EXPECT_DOUBLE_EQ(DayCountFromUnixNs(0, 0), kUnixEpochDayCount);
-    EXPECT_DOUBLE_EQ(DayCountFromUnixNs(1500000, 0), kUnixEpochDayCount + 1.0 / 86400000);
-    EXPECT_DOUBLE_EQ(DayCountFromUnixNs(-1, 0), kUnixEpochDayCount - 1.0 / 86400000);
-    EXPECT_DOUBLE_EQ(DayCountFromUnixNs(0, 3600), kUnixEpochDayCount + 1.0 / 24);
+    EXPECT_DOUBLE_EQ(DayCountFromFileTime({0, 0}, 0), kUnixEpochDayCount);
+    EXPECT_DOUBLE_EQ(DayCountFromFileTime({0, 1500000}, 0), kUnixEpochDayCount + 1.0 / 86400000);
+    EXPECT_DOUBLE_EQ(DayCountFromFileTime({-1, 999999999}, 0), kUnixEpochDayCount - 1.0 / 86400000);
+    EXPECT_DOUBLE_EQ(DayCountFromFileTime({0, 0}, 3600), kUnixEpochDayCount + 1.0 / 24);
 }
 
 TEST_F(DayCount, OffsetsFollowDaylightSaving) {
@@ -37,16 +36,16 @@ TEST_F(DayCount, OneScanOffsetKeepsTheTrueOrderAcrossTheClockChange) {
     const int64_t firstPass = 1729989000;   // 00:30 UTC, 02:30 CEST
     const int64_t secondPass = 1729992600;  // 01:30 UTC, 02:30 CET
     const int64_t scanOffset = UtcOffsetSecondsAt(kWinterNoonUtc);
-    EXPECT_LT(DayCountFromUnixNs(firstPass * kNs, scanOffset),
-              DayCountFromUnixNs(secondPass * kNs, scanOffset));
-    EXPECT_NEAR(DayCountFromUnixNs(secondPass * kNs, scanOffset) -
-                    DayCountFromUnixNs(firstPass * kNs, scanOffset),
+    EXPECT_LT(DayCountFromFileTime({firstPass, 0}, scanOffset),
+              DayCountFromFileTime({secondPass, 0}, scanOffset));
+    EXPECT_NEAR(DayCountFromFileTime({secondPass, 0}, scanOffset) -
+                    DayCountFromFileTime({firstPass, 0}, scanOffset),
                 1.0 / 24, 1e-9);
 }
 
 TEST_F(DayCount, DisplayShowsTheTrueLocalTimeOfASummerFileScannedInWinter) {
     const int64_t winterOffset = 3600;
-    const double stamp = DayCountFromUnixNs(kSummerNoonUtc * kNs + 250 * 1000000, winterOffset);
+    const double stamp = DayCountFromFileTime({kSummerNoonUtc, 250 * 1000000}, winterOffset);
     const LocalDateTime shown = DisplayDateTime(stamp, winterOffset);
     EXPECT_EQ(shown.year, 2024);
     EXPECT_EQ(shown.month, 7);

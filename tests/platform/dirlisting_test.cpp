@@ -39,7 +39,7 @@ TEST(DirectoryReader, ReportsKindsTimesSizesAndModesWithoutFollowingLinks) {
     const DirEntry& file = entries.at("file.txt");
     EXPECT_EQ(file.kind, EntryKind::File);
     EXPECT_EQ(file.size, 5);
-    EXPECT_EQ(file.mtimeNs, 1700000000LL * 1000000000 + 123456789);
+    EXPECT_EQ(file.mtime, (FileTime{1700000000, 123456789}));
     EXPECT_EQ(file.mode & 07777, 0640u);
     EXPECT_EQ(entries.at("sub").kind, EntryKind::Directory);
     EXPECT_EQ(entries.at("to-sub").kind, EntryKind::Symlink);
