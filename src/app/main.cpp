@@ -151,6 +151,9 @@ int main(int argc, char** argv) {
                      outcome.unusableArguments);
         return kUnusableArguments;
     }
+    for (const QString& detail : result.details) {
+        std::fprintf(stderr, "velmo: %s\n", detail.toLocal8Bit().constData());
+    }
     if (!result.problems.isEmpty()) {
         std::fprintf(stderr, "velmo: %s\n",
                      result.problems.join(QStringLiteral("; ")).toLocal8Bit().constData());

@@ -65,4 +65,20 @@ QString RowFullPath(const ScanResults& results, const TMyListItem& row, Side sid
     return JoinPath(SideRoot(results, side), RowItemPath(results, row, side));
 }
 
+QString RowRoot(const ScanResults& results, const TMyListItem& row, Side side) {
+    const QStringList& roots = Roots(results, side);
+    if (results.PairCount < 2) {
+        return roots.isEmpty() ? QString() : roots.front();
+    }
+    // Every key of a job of several pairs starts with its pair number and "/".
+    const QStringView key = row.Key();
+    const int pair = std::clamp(key.left(key.indexOf(u'/')).toInt(), 1, results.PairCount);
+    return pair - 1 < roots.size() ? roots[pair - 1] : QString();
+}
+
+QString RowRelativePath(const ScanResults& results, const TMyListItem& row) {
+    const QString dir = RowRelDir(results, row);
+    return row.IsDirectoryRow() ? dir : JoinPath(dir, row.Caption().toString());
+}
+
 }  // namespace velmora

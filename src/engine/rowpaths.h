@@ -19,5 +19,9 @@ QString RowItemPath(const ScanResults& results, const TMyListItem& row, Side sid
 QString RowNamePath(const ScanResults& results, const TMyListItem& row, Side side);
 // The absolute path of the row's item on a side: SideRoot joined with RowItemPath.
 QString RowFullPath(const ScanResults& results, const TMyListItem& row, Side side);
+// The root of the row's pair on a side, and the item's path below it (a file's path, or a
+// directory row's folder): what file operations reach the item through.
+QString RowRoot(const ScanResults& results, const TMyListItem& row, Side side);
+QString RowRelativePath(const ScanResults& results, const TMyListItem& row);
 
 }  // namespace velmora

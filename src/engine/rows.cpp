@@ -6,10 +6,6 @@ namespace velmora {
 
 namespace {
 
-bool IsDirectoryKey(QStringView key) {
-    return key.mid(key.lastIndexOf(u'/') + 1) == kDirMarker;
-}
-
 enum class Counter { None, NewerSource, NewerTarget, Equal };
 
 struct Decision {
@@ -17,8 +13,8 @@ struct Decision {
     Counter counter;
 };
 
-Decision Decide(QStringView key, const EntryData* src, const EntryData* tgt, const RowRules& rules,
-                bool srcOlder, bool tgtOlder) {
+Decision Decide(bool directoryRow, const EntryData* src, const EntryData* tgt,
+                const RowRules& rules, bool srcOlder, bool tgtOlder) {
     const ComparisonOptions& o = rules.Options;
     if (src == nullptr) {
         return {u'<', Counter::NewerTarget};
@@ -28,7 +24,7 @@ Decision Decide(QStringView key, const EntryData* src, const EntryData* tgt, con
     }
     const bool sizesEqual = src->Size == tgt->Size;
     const bool attrsEqual = src->Attr == tgt->Attr;
-    if (o.OnlyName && !IsDirectoryKey(key) &&
+    if (o.OnlyName && !directoryRow &&
         (rules.Times.TimesDiffer(tgt->Time, src->Time) || !sizesEqual || !attrsEqual)) {
         return {u'!', Counter::None};
     }
@@ -86,11 +82,10 @@ void BuildRow(ScanResults& results, const EntryRecord* source, const EntryRecord
         return;
     }
 
-    const QStringView key = (source ? source : target)->Key();
-    const Decision decision = Decide(key, src, tgt, rules, srcOlder, tgtOlder);
     TMyListItem row;
     row.SourceEntry = source;
     row.TargetEntry = target;
+    const Decision decision = Decide(row.IsDirectoryRow(), src, tgt, rules, srcOlder, tgtOlder);
     row.Symbol = decision.symbol;
     row.Selected = decision.symbol == u'>' || decision.symbol == u'<';
     switch (decision.counter) {

@@ -28,11 +28,19 @@ struct TMyListItem {
     int32_t ImageIndex = -1;
     char16_t Symbol = u'=';
     bool Selected = true;  // the row's selection in the list
+    // Its archive or backup copy failed: the row is neither copied nor deleted, so that the
+    // only old version is not lost.
+    bool Held = false;
 
     QStringView Key() const { return (SourceEntry ? SourceEntry : TargetEntry)->Key(); }
     // The name cell: the text after the key's last "/" (" <DIR>" for a directory row).
     QStringView Caption() const;
-    bool IsDirectoryRow() const { return Caption() == kDirMarker; }
+    // A folder on every side where it is present. Told by the entries, never by the name: a
+    // file may be called " <DIR>".
+    bool IsDirectoryRow() const {
+        return (!SourceEntry || SourceEntry->IsDirectory()) &&
+               (!TargetEntry || TargetEntry->IsDirectory());
+    }
     bool HasSource() const { return SourceEntry != nullptr; }
     bool HasTarget() const { return TargetEntry != nullptr; }
     int64_t SourceSize() const { return SourceEntry ? SourceEntry->Data.Size : 0; }

@@ -10,6 +10,7 @@
 #include "engine/timerules.h"
 #include "platform/daycount.h"
 #include "platform/dirlisting.h"
+#include "platform/fileitems.h"
 #include "platform/namecodec.h"
 
 namespace velmora {
@@ -144,7 +145,9 @@ void ScanDriver::CompareClick(CompareJob& job) {
     const int64_t utcOffset = CurrentUtcOffsetSeconds();
     SetListHint(QStringLiteral("Scanning directories: please wait (or press ESC)"));
 
-    const ScanContext context(job, parsed, options.ListDirs, CancelRequested, Progress);
+    const FileTime scanStarted = FileClockNow();
+    auto visibility = std::make_shared<const EntryVisibility>(job, parsed);
+    const ScanContext context(*visibility, options.ListDirs, CancelRequested, Progress);
     Scanner scanner(context);
     const qsizetype pairs = parsed.SourceList.size();
     bool failed = false;
@@ -193,6 +196,8 @@ void ScanDriver::CompareClick(CompareJob& job) {
     Results.EffectiveTolerance = tolerance;
     Results.SourceOnCdRom = sourceOnCdRom;
     Results.ScanUtcOffset = utcOffset;
+    Results.ScanStarted = scanStarted;
+    Results.Visibility = std::move(visibility);
     Results.UnreadableFolders = scanner.UnreadablePaths();
     DirSourceLabel = pairs == 1 ? parsed.SourceList.front() : QString();
     DirTargetLabel = pairs == 1 ? parsed.TargetList.front() : QString();

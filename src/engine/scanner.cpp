@@ -18,14 +18,6 @@ namespace velmora {
 
 namespace {
 
-QString TrimLeadingBlanks(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ') {
-        ++i;
-    }
-    return text.mid(i);
-}
-
 unsigned WalkThreadCount() {
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp(cores, 2u, 8u);
@@ -33,16 +25,10 @@ unsigned WalkThreadCount() {
 
 }  // namespace
 
-ScanContext::ScanContext(const CompareJob& job, const ParsedJob& parsed, bool listDirs,
+ScanContext::ScanContext(const EntryVisibility& visibility, bool listDirs,
                          const std::atomic<bool>& cancelRequested, ScanProgress& progress)
-    : FilePass(!TrimLeadingBlanks(job.Filter).isEmpty()),
-      FilterMatcher(job.Filter),
-      IncSubDir(job.IncSubDir),
+    : Visibility(visibility),
       ListDirs(listDirs),
-      Parsed(parsed),
-      ExcludedSource(parsed.ExcludedSourceList),
-      ExcludedTarget(parsed.ExcludedTargetList),
-      ExcludedEither(parsed.ExcludedSourceList + parsed.ExcludedTargetList),
       CancelRequested(cancelRequested),
       Progress(progress) {}
 
@@ -144,6 +130,7 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
                        EntryCollector& collector,
                        std::vector<std::pair<std::string, QString>>& found) {
     const ScanContext& c = m_context;
+    const EntryVisibility& visibility = c.Visibility;
     c.Progress.SetCurDir(JoinPath(walk.root, relativePath));
 
     DirectoryReader reader(fullPath, relativePath.isEmpty());
@@ -172,13 +159,13 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
             continue;
         }
         const bool isDirectory = entry.kind == EntryKind::Directory;
-        if (isDirectory ? !c.IncSubDir : !c.FilePass) {
+        if (!isDirectory && !visibility.ListsFiles()) {
             continue;
         }
         name.resize(0);  // keeps the capacity, unlike clear()
         AppendDecodedName(entry.name, name);
         if (!isDirectory) {
-            if (!c.FilterMatcher.Matches(name)) {
+            if (!visibility.SeesFile(name)) {
                 continue;
             }
             // Views copy into the reused buffers; assigning strings would share them and cost
@@ -193,28 +180,9 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
             lastFile.append(QStringView(name));
             continue;
         }
-        // Hidden folders are walked only when files are listed too.
-        if (!c.FilePass && name.startsWith(u'.')) {
-            continue;
-        }
-        if (c.ExcludedEither.Matches(name)) {
-            continue;
-        }
         const QString childRelative = JoinPath(relativePath, name);
-        if (!c.ExcludedSource.IsEmpty() || !c.ExcludedTarget.IsEmpty()) {
-            const QString childFull = JoinPath(walk.root, childRelative);
-            const FilterList& own = walk.isTarget ? c.ExcludedTarget : c.ExcludedSource;
-            const FilterList& other = walk.isTarget ? c.ExcludedSource : c.ExcludedTarget;
-            if (own.Matches(childFull)) {
-                continue;
-            }
-            const QString counterpart =
-                walk.isTarget
-                    ? CounterpartPath(childFull, c.Parsed.TargetList, c.Parsed.SourceList)
-                    : CounterpartPath(childFull, c.Parsed.SourceList, c.Parsed.TargetList);
-            if (other.Matches(counterpart)) {
-                continue;
-            }
+        if (!visibility.WalksFolder(name, JoinPath(walk.root, childRelative), walk.isTarget)) {
+            continue;
         }
         if (c.ListDirs) {
             collector.Insert(JoinPath(walk.keyPrefix + childRelative, kDirMarker.toString()),

@@ -7,6 +7,7 @@
 
 #include "engine/comparejob.h"
 #include "engine/entrymap.h"
+#include "engine/entryvisibility.h"
 #include "engine/interaction.h"
 #include "engine/wildcard.h"
 
@@ -15,17 +16,11 @@ namespace velmora {
 // What a walk reads: the job's filter and subdirectory box and the parsed lists, fixed when
 // the scan starts, the ListDirs setting, and where to report.
 struct ScanContext {
-    ScanContext(const CompareJob& job, const ParsedJob& parsed, bool listDirs,
+    ScanContext(const EntryVisibility& visibility, bool listDirs,
                 const std::atomic<bool>& cancelRequested, ScanProgress& progress);
 
-    bool FilePass;  // false when the filter is blank: no files, no hidden folders
-    FilterSpec FilterMatcher;
-    bool IncSubDir;
+    const EntryVisibility& Visibility;
     bool ListDirs;
-    const ParsedJob& Parsed;
-    FilterList ExcludedSource;
-    FilterList ExcludedTarget;
-    FilterList ExcludedEither;  // both lists: bare folder names are skipped on either side
     const std::atomic<bool>& CancelRequested;
     ScanProgress& Progress;
 };

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "engine/entrymap.h"
+#include "engine/entryvisibility.h"
 #include "engine/rows.h"
 #include "engine/timerules.h"
+#include "platform/filetime.h"
 
 namespace velmora {
 
@@ -24,6 +26,10 @@ struct ScanResults {
     bool SourceOnCdRom = false;
     // The UTC offset (seconds) that the scan applied to every time stamp.
     int64_t ScanUtcOffset = 0;
+    // When the walk began (the file system's clock): an entry changed since then was not seen.
+    FileTime ScanStarted;
+    // What the scan listed; a removal of a listed folder keeps what it did not list.
+    std::shared_ptr<const EntryVisibility> Visibility;
 
     // The two sides; the rows point into them, so they live as long as the rows.
     std::shared_ptr<const EntryMap> SourceMap = std::make_shared<EntryMap>();

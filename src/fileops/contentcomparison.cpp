@@ -85,6 +85,7 @@ void ContentComparison::RunCompare(bool allRows) {
     m_reportMissingSource = m_reportMissingTarget = true;
     m_updateAllMode = false;
     driver.CancelRequested = false;
+    m_primitives.BeginCommand();
 
     OperationProgress& progress = m_context.Progress;
     progress.SetCancelTarget(&driver.CancelRequested);
@@ -110,10 +111,13 @@ void ContentComparison::RunCompare(bool allRows) {
         const QString target = RowFullPath(results, row, Side::Target);
         progress.SetFrom(source);
         progress.SetTo(target);
+        m_row = &row;
         if (!ComparePair(source, target)) {
             break;
         }
     }
+    m_row = nullptr;
+    m_primitives.EndCommand();
     m_context.User.CloseProgressWindow();
     m_context.User.AcceptDrops(true);
 }
@@ -122,7 +126,7 @@ bool ContentComparison::Report(const QString& source, const QString& target, con
                                const QString& sourceInfo, const QString& targetInfo, bool* kindFlag,
                                bool updateAllowed, bool detailsAllowed) {
     if (m_updateAllMode) {
-        UpdateTarget(source, target, text);
+        UpdateTarget(text);
         return true;
     }
     DifferenceReport report;
@@ -150,23 +154,26 @@ bool ContentComparison::Report(const QString& source, const QString& target, con
             [[fallthrough]];
         case DifferenceChoice::Update:
             if (updateAllowed) {
-                UpdateTarget(source, target, text);
+                UpdateTarget(text);
             }
             break;
     }
     return true;
 }
 
-void ContentComparison::UpdateTarget(const QString& source, const QString& target,
-                                     const QString& text) {
-    if (text == u"Different attributes") {
-        const ItemStatus status = StatItem(EncodeName(source));
-        if (status.kind != ItemKind::Missing) {
-            SetPermissionBits(EncodeName(target), status.mode);
-        }
+void ContentComparison::UpdateTarget(const QString& text) {
+    if (m_row == nullptr) {
         return;
     }
-    m_primitives.CopyItem(source, ParentDir(target));
+    const ScanResults& results = m_context.Results();
+    const ItemLocation source = RowLocation(results, *m_row, Side::Source);
+    const ItemLocation target = RowLocation(results, *m_row, Side::Target);
+    if (text == u"Different attributes") {
+        m_primitives.CopyAttributes(source, target);
+        return;
+    }
+    m_primitives.CopyItem(source, target, m_row->IsDirectoryRow(), RowScanned(*m_row, Side::Source),
+                          RowScanned(*m_row, Side::Target));
 }
 
 bool ContentComparison::ComparePair(const QString& source, const QString& target) {

@@ -35,12 +35,15 @@ private:
     bool Report(const QString& source, const QString& target, const QString& text,
                 const QString& sourceInfo, const QString& targetInfo, bool* kindFlag,
                 bool updateAllowed, bool detailsAllowed);
-    void UpdateTarget(const QString& source, const QString& target, const QString& text);
+    // Acts on the difference `text` of the current row: its attributes, or a copy of the source.
+    void UpdateTarget(const QString& text);
     // The byte comparison of step 13; false when the command is to stop.
     bool CompareBlocks(const QString& source, const QString& target, int64_t size);
 
     FileOperationContext& m_context;
     FilePrimitives& m_primitives;
+    // The row being compared: an update goes to its items, with the scan's check.
+    const TMyListItem* m_row = nullptr;
     std::unique_ptr<char[]> m_sourceBlock;
     std::unique_ptr<char[]> m_targetBlock;
 

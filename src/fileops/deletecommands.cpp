@@ -55,16 +55,23 @@ void DeleteCommands::RunDelete(bool recycle, bool sourceSide, bool targetSide, b
     m_context.OpenProgressWindow(QStringLiteral("Deleting files"), animation, false);
     m_context.Log.BeginRun();
 
-    std::vector<QString> directories;
+    struct Directory {
+        QString path;
+        ItemLocation location;
+        ScannedItem scanned;
+        bool isTarget;
+    };
+    std::vector<Directory> directories;
     const auto deleteItem = [&](TMyListItem& row, Side side) {
-        const QString path = RowFullPath(results, row, side);
+        const ItemLocation location = RowLocation(results, row, side);
+        const QString path = location.Full();
         if (row.IsDirectoryRow()) {
-            directories.push_back(path);
+            directories.push_back({path, location, RowScanned(row, side), side == Side::Target});
             return;
         }
         progress.SetFile(path.mid(path.lastIndexOf(u'/') + 1));
         progress.SetFrom(ParentDir(path));
-        m_primitives.DeleteFileItem(recycle, path);
+        m_primitives.DeleteFileItem(recycle, location, RowScanned(row, side));
         if (!m_context.AutoScan()) {
             row.Selected = false;
         }
@@ -74,7 +81,8 @@ void DeleteCommands::RunDelete(bool recycle, bool sourceSide, bool targetSide, b
         if (!m_primitives.ReadyForNextItem()) {
             break;
         }
-        if (!row.Selected) {
+        // A held row keeps both its items (its archive or backup copy failed).
+        if (!row.Selected || row.Held) {
             continue;
         }
         // The row's flags are read before its first item goes (deleting may deselect it).
@@ -92,19 +100,24 @@ void DeleteCommands::RunDelete(bool recycle, bool sourceSide, bool targetSide, b
         // Sorted, a folder comes before everything inside it; taken from the end, the deepest
         // go first. The same folder twice (identical text) is deleted once.
         const UnicodeStringI& collation = UnicodeStringI::Instance();
-        std::sort(directories.begin(), directories.end(), [&](const QString& a, const QString& b) {
-            const int order = collation.Compare(a, b);
-            return order != 0 ? order < 0 : a < b;
-        });
-        directories.erase(std::unique(directories.begin(), directories.end()), directories.end());
+        std::sort(directories.begin(), directories.end(),
+                  [&](const Directory& a, const Directory& b) {
+                      const int order = collation.Compare(a.path, b.path);
+                      return order != 0 ? order < 0 : a.path < b.path;
+                  });
+        directories.erase(
+            std::unique(directories.begin(), directories.end(),
+                        [](const Directory& a, const Directory& b) { return a.path == b.path; }),
+            directories.end());
         m_context.OpenProgressWindow(QStringLiteral("Deleting directories"), animation, false);
         for (auto it = directories.rbegin(); it != directories.rend(); ++it) {
             if (!m_primitives.ReadyForNextItem()) {
                 break;
             }
-            progress.SetFile(it->mid(it->lastIndexOf(u'/') + 1));
-            progress.SetFrom(ParentDir(*it));
-            m_primitives.DeleteDirItem(recycle, *it, settings.WarnDirs);
+            progress.SetFile(it->path.mid(it->path.lastIndexOf(u'/') + 1));
+            progress.SetFrom(ParentDir(it->path));
+            m_primitives.DeleteDirItem(recycle, it->location, settings.WarnDirs, it->scanned,
+                                       it->isTarget);
             ++progress.BarPosition;
         }
     }

@@ -34,6 +34,9 @@ struct FileOperationContext {
     // Copies, deletions and folders that failed since the program started, whichever way they
     // were made; an unattended run turns them into its exit status.
     int FailureCount = 0;
+    // The failures as "path: reason", and folders kept on purpose, for the summary of a run.
+    QStringList FailureTexts;
+    QStringList Notices;
     // Mirror turns automatic rescans off while its two steps run.
     bool AutoScanSuspended = false;
 

@@ -2,14 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
 
 #include "engine/pathlists.h"
-#include "engine/rows.h"
+#include "fileops/scancheck.h"
 #include "platform/attributes.h"
-#include "platform/filecopy.h"
 #include "platform/fileitems.h"
 #include "platform/namecodec.h"
 #include "platform/trash.h"
@@ -18,8 +18,14 @@ namespace velmora {
 
 namespace {
 
+const QString kLinkNotFolder = QStringLiteral("is a symbolic link, not a folder");
+
 std::string Bytes(const QString& path) {
     return EncodeName(path);
+}
+
+QString SystemText(int error) {
+    return QString::fromLocal8Bit(ErrorText(error).c_str());
 }
 
 bool IsReadOnlyFile(const ItemStatus& status) {
@@ -27,8 +33,16 @@ bool IsReadOnlyFile(const ItemStatus& status) {
 }
 
 // Clears the read-only bit: the owner may write again.
-void ClearReadOnly(const QString& path, const ItemStatus& status) {
-    SetPermissionBits(Bytes(path), (status.mode & 07777) | S_IWUSR);
+void ClearReadOnly(int folder, const std::string& name, const ItemStatus& status) {
+    SetPermissionBitsAt(folder, name, (status.mode & 07777) | S_IWUSR);
+}
+
+TreeFolder OpenFolder(const ItemLocation& folder, bool create) {
+    return OpenTreeFolder(Bytes(folder.Root), Bytes(folder.Relative), create);
+}
+
+int Depth(const QString& relative) {
+    return static_cast<int>(relative.count(u'/'));
 }
 
 }  // namespace
@@ -44,169 +58,329 @@ bool FilePrimitives::Direct() const {
     return m_context.Settings.UseAPI;
 }
 
-void FilePrimitives::ReportFailure(int error, const QString& boxTitle) {
-    if (error == 0) {
-        return;
+void FilePrimitives::BeginCommand() {
+    m_folderModes.clear();
+}
+
+void FilePrimitives::EndCommand() {
+    // Deepest first: a folder that loses its write permission has nothing left to receive.
+    std::stable_sort(m_folderModes.begin(), m_folderModes.end(),
+                     [](const FolderMode& a, const FolderMode& b) {
+                         return Depth(a.folder.Relative) > Depth(b.folder.Relative);
+                     });
+    for (const FolderMode& entry : m_folderModes) {
+        const TreeFolder parent = OpenFolder(entry.folder.Folder(), false);
+        const std::string name = Bytes(entry.folder.Name());
+        if (parent.IsOpen() && StatItemAt(parent.handle.Get(), name).kind == ItemKind::Directory) {
+            SetPermissionBitsAt(parent.handle.Get(), name, entry.mode);
+        }
     }
+    m_folderModes.clear();
+}
+
+void FilePrimitives::ReportFailure(const QString& boxTitle, const QString& path,
+                                   const QString& reason) {
     ++m_context.FailureCount;
-    const QString text = QString::fromLocal8Bit(ErrorText(error).c_str());
+    const QString text = path + QStringLiteral(": ") + reason;
+    m_context.FailureTexts.append(text);
     // The shell way always shows its error; the direct way only when asked to (ShowScr), so
     // that an unattended run never stops at a box.
-    if (!text.isEmpty() && (!Direct() || m_context.Settings.ShowScr)) {
+    if (!Direct() || m_context.Settings.ShowScr) {
         m_context.User.ShowMessage(ErrorBox(boxTitle, text));
     }
 }
 
-bool FilePrimitives::CreateDirTree(const QString& dir, const QString& parent) {
-    if (dir.isEmpty() || dir == parent || dir == u"/") {
-        return true;
+void FilePrimitives::CopyFailed(const ItemLocation& source, const ItemLocation& destination,
+                                const QString& path, const QString& reason) {
+    OperationLog& log = m_context.Log;
+    if (Direct() && log.LogOpen()) {
+        // The entry goes before its error in both logging modes.
+        if (!log.LogAll()) {
+            log.LogCopy(source.Full(), destination.Folder().Full());
+        }
+        log.LogError(path + QStringLiteral(": ") + reason);
     }
-    struct stat st;
-    if (::stat(Bytes(dir).c_str(), &st) == 0) {
-        return true;
-    }
-    // Parents first.
-    if (!CreateDirTree(ParentDir(dir), parent.size() < 2 ? QString() : ParentDir(parent))) {
-        return false;
-    }
-    const int error = CreateDirectory(Bytes(dir));
-    if (::stat(Bytes(dir).c_str(), &st) != 0) {
-        Message box;
-        box.caption = QStringLiteral("Velmora error");
-        // The reason follows the path, so that a missing medium, a full disk or a file in the
-        // way can be told apart.
-        box.text = QStringLiteral("Could not create\n") + dir + u'\n' +
-                   QString::fromLocal8Bit(ErrorText(error != 0 ? error : errno).c_str());
-        box.icon = MessageIcon::Warning;
-        box.buttons = ButtonOk;
-        m_context.User.ShowMessage(box);
-        ++m_context.FailureCount;
-        return false;
-    }
-    return true;
+    ReportFailure(QStringLiteral("Error copying a file"), path, reason);
 }
 
-int FilePrimitives::CopyOnce(const QString& source, const QString& destination) {
+void FilePrimitives::LogDeletion(const QString& path, const QString& failure) {
+    OperationLog& log = m_context.Log;
+    if (!Direct() || !log.LogOpen()) {
+        return;
+    }
+    if (!log.LogAll()) {
+        log.LogDelete(path);
+    }
+    log.LogError(failure);
+}
+
+void FilePrimitives::DeleteFailed(bool folder, const QString& path, const QString& reason) {
+    LogDeletion(path, path + QStringLiteral(": ") + reason);
+    ReportFailure(folder ? QStringLiteral("Error deleting a directory")
+                         : QStringLiteral("Error deleting a file"),
+                  path, reason);
+}
+
+TreeFolder FilePrimitives::CreateDirTree(const ItemLocation& folder, const QString& forPath) {
+    TreeFolder opened = OpenFolder(folder, true);
+    if (opened.IsOpen() || opened.linkInPath) {
+        return opened;
+    }
+    Message box;
+    box.caption = QStringLiteral("Velmora error");
+    // The reason follows the path, so that a missing medium, a full disk or a file in the way
+    // can be told apart.
+    box.text = QStringLiteral("Could not create\n") + folder.Full() + u'\n' +
+               DecodeName(opened.failedPath) + QStringLiteral(": ") + SystemText(opened.error);
+    box.icon = MessageIcon::Warning;
+    box.buttons = ButtonOk;
+    m_context.User.ShowMessage(box);
+    ++m_context.FailureCount;
+    m_context.FailureTexts.append(forPath + QStringLiteral(": could not create ") +
+                                  DecodeName(opened.failedPath) + QStringLiteral(": ") +
+                                  SystemText(opened.error));
+    return opened;
+}
+
+CopyResult FilePrimitives::CopyOnce(int fromFolder, const std::string& fromName, int toFolder,
+                                    const std::string& toName, const CopyChecks& checks) {
     if (m_context.OperationCancelled) {
-        return ECANCELED;
+        return {CopyFailure::System, ECANCELED};
     }
-    if (IsReadOnlyFile(StatItem(Bytes(destination)))) {
-        return EACCES;
+    if (IsReadOnlyFile(StatItemAt(toFolder, toName))) {
+        return {CopyFailure::System, EACCES};
     }
-    const bool showPercent = m_context.Settings.ShowPro && Direct();
-    return CopyFileAtomically(
-        Bytes(source), Bytes(destination), [this, showPercent](int64_t copied, int64_t total) {
-            if (showPercent) {
-                m_context.Progress.Percent =
-                    static_cast<int>(copied * 100 / std::max<int64_t>(total, 1));
-            }
-            return !m_context.OperationCancelled.load();
-        });
+    return CopyFileAt(fromFolder, fromName, toFolder, toName, checks);
 }
 
-int FilePrimitives::CopyFileRetry(const QString& source, const QString& destination) {
-    int error = CopyOnce(source, destination);
-    if (error != 0 && m_context.Settings.DelRead) {
-        const ItemStatus status = StatItem(Bytes(destination));
+CopyResult FilePrimitives::CopyFileRetry(int fromFolder, const std::string& fromName, int toFolder,
+                                         const std::string& toName, const CopyChecks& checks) {
+    CopyResult result = CopyOnce(fromFolder, fromName, toFolder, toName, checks);
+    if (result.failure == CopyFailure::System && m_context.Settings.DelRead) {
+        const ItemStatus status = StatItemAt(toFolder, toName);
         if (status.kind != ItemKind::Missing) {
-            ClearReadOnly(destination, status);
+            ClearReadOnly(toFolder, toName, status);
         }
-        error = CopyOnce(source, destination);
+        result = CopyOnce(fromFolder, fromName, toFolder, toName, checks);
     }
-    return error;
+    return result;
 }
 
-bool FilePrimitives::CopyItem(const QString& sourcePath, const QString& destinationDirectory) {
-    if (!CreateDirTree(destinationDirectory, ParentDir(destinationDirectory))) {
+CopyItemResult FilePrimitives::CopyFolder(const ItemLocation& source,
+                                          const ItemLocation& destination, ScannedItem sourceScan) {
+    const TreeFolder sourceParent = OpenFolder(source.Folder(), false);
+    const ItemStatus status = sourceParent.IsOpen()
+                                  ? StatItemAt(sourceParent.handle.Get(), Bytes(source.Name()))
+                                  : ItemStatus{};
+    if (status.kind != ItemKind::Directory ||
+        (sourceScan.Known &&
+         !StillAsScanned(status, sourceScan.Data, m_context.Results().ScanUtcOffset))) {
+        CopyFailed(source, destination, source.Full(),
+                   QStringLiteral("changed since the scan; not copied"));
+        return CopyItemResult::Failed;
+    }
+    const TreeFolder made = CreateDirTree(destination, source.Full());
+    if (made.linkInPath) {
+        CopyFailed(source, destination, DecodeName(made.failedPath), kLinkNotFolder);
+        return CopyItemResult::Failed;
+    }
+    if (!made.IsOpen()) {
         m_context.OperationCancelled = true;
-        return false;
+        return CopyItemResult::CommandStopped;
     }
-    const QString name = sourcePath.mid(sourcePath.lastIndexOf(u'/') + 1);
-    if (name == kDirMarker) {
-        // A directory row: the directory exists now and takes the source directory's mode.
-        const ItemStatus folder = StatItem(Bytes(ParentDir(sourcePath)));
-        if (folder.kind == ItemKind::Directory) {
-            SetPermissionBits(Bytes(destinationDirectory), folder.mode);
-        }
-        return true;
+    m_folderModes.push_back({destination, status.mode});
+    return CopyItemResult::Done;
+}
+
+CopyItemResult FilePrimitives::CopyItem(const ItemLocation& source, const ItemLocation& destination,
+                                        bool folderRow, ScannedItem sourceScan,
+                                        ScannedItem destinationScan) {
+    if (folderRow) {
+        return CopyFolder(source, destination, sourceScan);
     }
-    const QString destination = JoinPath(destinationDirectory, name);
+    const TreeFolder to = CreateDirTree(destination.Folder(), source.Full());
+    if (to.linkInPath) {
+        CopyFailed(source, destination, DecodeName(to.failedPath), kLinkNotFolder);
+        return CopyItemResult::Failed;
+    }
+    if (!to.IsOpen()) {
+        m_context.OperationCancelled = true;
+        return CopyItemResult::CommandStopped;
+    }
     OperationLog& log = m_context.Log;
     if (Direct() && log.LogOpen() && log.LogAll()) {
-        log.LogCopy(sourcePath, destinationDirectory);
+        log.LogCopy(source.Full(), destination.Folder().Full());
     }
-    const int error = CopyFileRetry(sourcePath, destination);
-    if (error != 0) {
-        if (Direct() && log.LogOpen()) {
-            if (!log.LogAll()) {
-                log.LogCopy(sourcePath, destinationDirectory);
-            }
-            log.LogError(error);
+    const TreeFolder from = OpenFolder(source.Folder(), false);
+    if (!from.IsOpen()) {
+        CopyFailed(source, destination, DecodeName(from.failedPath),
+                   from.linkInPath ? kLinkNotFolder : SystemText(from.error));
+        return CopyItemResult::Failed;
+    }
+
+    const int64_t utcOffset = m_context.Results().ScanUtcOffset;
+    const bool showPercent = m_context.Settings.ShowPro && Direct();
+    CopyChecks checks;
+    checks.progress = [this, showPercent](int64_t copied, int64_t total) {
+        if (showPercent) {
+            m_context.Progress.Percent =
+                static_cast<int>(copied * 100 / std::max<int64_t>(total, 1));
         }
-        ReportFailure(error, QStringLiteral("Error copying a file"));
-        return true;
+        return !m_context.OperationCancelled.load();
+    };
+    if (sourceScan.Known) {
+        checks.source = [&](const ItemStatus& now) {
+            return StillAsScanned(now, sourceScan.Data, utcOffset);
+        };
+    }
+    if (destinationScan.Known) {
+        // Nothing there is nothing lost; whatever is there must be what the scan saw.
+        checks.destination = [&](const ItemStatus& now) {
+            return now.kind == ItemKind::Missing ||
+                   StillAsScanned(now, destinationScan.Data, utcOffset);
+        };
+    }
+    const std::string fromName = Bytes(source.Name());
+    const std::string toName = Bytes(destination.Name());
+    const CopyResult result =
+        CopyFileRetry(from.handle.Get(), fromName, to.handle.Get(), toName, checks);
+    switch (result.failure) {
+        case CopyFailure::None:
+            break;
+        case CopyFailure::System:
+            CopyFailed(source, destination, result.atSource ? source.Full() : destination.Full(),
+                       SystemText(result.error));
+            return CopyItemResult::Failed;
+        case CopyFailure::SourceRefused:
+            CopyFailed(source, destination, source.Full(),
+                       QStringLiteral("changed since the scan; not copied"));
+            return CopyItemResult::Failed;
+        case CopyFailure::DestinationRefused:
+            CopyFailed(source, destination, destination.Full(),
+                       QStringLiteral("changed since the scan; not copied"));
+            return CopyItemResult::Failed;
+        case CopyFailure::ChangedWhileCopying:
+            CopyFailed(source, destination, source.Full(),
+                       QStringLiteral("changed while being copied"));
+            return CopyItemResult::Failed;
     }
     if (Direct()) {
         ++log.CopiedCount;
     }
     // A copy from an optical disc must not stay read-only.
     if (m_context.Results().SourceOnCdRom) {
-        const ItemStatus copied = StatItem(Bytes(destination));
+        const ItemStatus copied = StatItemAt(to.handle.Get(), toName);
         if (copied.kind == ItemKind::File) {
-            ClearReadOnly(destination, copied);
+            ClearReadOnly(to.handle.Get(), toName, copied);
         }
     }
-    return true;
+    return CopyItemResult::Done;
 }
 
-int FilePrimitives::DeleteFileRetry(const QString& path) {
-    ItemStatus status = StatItem(Bytes(path));
-    int error = IsReadOnlyFile(status) ? EACCES : RemoveFileItem(Bytes(path));
-    if (error != 0 && m_context.Settings.DelRead) {
-        status = StatItem(Bytes(path));
-        if (status.kind != ItemKind::Missing) {
-            ClearReadOnly(path, status);
-        }
-        error = RemoveFileItem(Bytes(path));
-    }
-    return error;
-}
-
-void FilePrimitives::DeleteFileItem(bool toTrash, const QString& path) {
-    const ItemStatus status = StatItem(Bytes(path));
-    if (status.kind == ItemKind::Missing || status.kind == ItemKind::Directory) {
+void FilePrimitives::CopyAttributes(const ItemLocation& from, const ItemLocation& to) {
+    const TreeFolder fromFolder = OpenFolder(from.Folder(), false);
+    const TreeFolder toFolder = OpenFolder(to.Folder(), false);
+    if (!fromFolder.IsOpen() || !toFolder.IsOpen()) {
         return;
     }
-    const int error = Direct()  ? DeleteLogged(path, [&] { return DeleteFileRetry(path); })
-                      : toTrash ? MoveToTrash(Bytes(path))
-                                : RemoveFileItem(Bytes(path));
-    ReportFailure(error, QStringLiteral("Error deleting a file"));
+    const ItemStatus source = StatItemAt(fromFolder.handle.Get(), Bytes(from.Name()));
+    if (source.kind != ItemKind::Missing) {
+        SetPermissionBitsAt(toFolder.handle.Get(), Bytes(to.Name()), source.mode);
+    }
 }
 
-int FilePrimitives::DeleteLogged(const QString& path, const std::function<int()>& remove) {
-    OperationLog& log = m_context.Log;
-    if (log.LogOpen() && log.LogAll()) {
-        log.LogDelete(path);
-    }
-    const int error = remove();
-    if (error == 0) {
-        ++log.DeletedCount;
-    } else if (log.LogOpen()) {
-        // The entry goes before its error in both logging modes.
-        if (!log.LogAll()) {
-            log.LogDelete(path);
+int FilePrimitives::DeleteFileRetry(int folder, const std::string& name) {
+    ItemStatus status = StatItemAt(folder, name);
+    int error = IsReadOnlyFile(status) ? EACCES : RemoveFileAt(folder, name);
+    if (error != 0 && m_context.Settings.DelRead) {
+        status = StatItemAt(folder, name);
+        if (status.kind != ItemKind::Missing) {
+            ClearReadOnly(folder, name, status);
         }
-        log.LogError(error);
+        error = RemoveFileAt(folder, name);
     }
     return error;
 }
 
-int FilePrimitives::RemoveTree(const QString& dir) {
-    return RemoveDirectoryTree(Bytes(dir), m_context.Settings.DelRead);
+bool FilePrimitives::OpenForDeletion(const ItemLocation& item, bool folder, TreeFolder& parent) {
+    parent = OpenFolder(item.Folder(), false);
+    if (parent.IsOpen()) {
+        return true;
+    }
+    if (parent.linkInPath) {
+        DeleteFailed(folder, DecodeName(parent.failedPath), kLinkNotFolder);
+    } else if (parent.error != ENOENT) {
+        DeleteFailed(folder, DecodeName(parent.failedPath), SystemText(parent.error));
+    }
+    return false;
 }
 
-void FilePrimitives::DeleteDirItem(bool toTrash, const QString& path, bool ask) {
-    if (StatItem(Bytes(path)).kind != ItemKind::Directory) {
+void FilePrimitives::DeleteFileItem(bool toTrash, const ItemLocation& item, ScannedItem scanned) {
+    TreeFolder parent;
+    if (!OpenForDeletion(item, false, parent)) {
+        return;
+    }
+    const int folder = parent.handle.Get();
+    const std::string name = Bytes(item.Name());
+    const QString path = item.Full();
+    const ItemStatus status = StatItemAt(folder, name);
+    // What another step already removed is passed over silently.
+    if (status.kind == ItemKind::Missing) {
+        return;
+    }
+    if (scanned.Known && !StillAsScanned(status, scanned.Data, m_context.Results().ScanUtcOffset)) {
+        DeleteFailed(false, path, QStringLiteral("changed since the scan; not deleted"));
+        return;
+    }
+    if (status.kind == ItemKind::Directory) {
+        return;
+    }
+    int error = 0;
+    if (Direct()) {
+        OperationLog& log = m_context.Log;
+        if (log.LogOpen() && log.LogAll()) {
+            log.LogDelete(path);
+        }
+        error = DeleteFileRetry(folder, name);
+        if (error == 0) {
+            ++log.DeletedCount;
+        }
+    } else {
+        error = toTrash ? MoveToTrash(folder, name, Bytes(path)) : RemoveFileAt(folder, name);
+    }
+    if (error != 0) {
+        DeleteFailed(false, path, SystemText(error));
+    }
+}
+
+TreeRemoval FilePrimitives::RemoveTree(int parent, const std::string& name, const QString& path,
+                                       const KeepEntryFn& keep) {
+    return RemoveDirectoryTreeAt(parent, name, Bytes(path), m_context.Settings.DelRead, keep);
+}
+
+void FilePrimitives::DeleteDirItem(bool toTrash, const ItemLocation& item, bool ask,
+                                   ScannedItem scanned, bool isTarget) {
+    const QString path = item.Full();
+    if (item.Relative.isEmpty()) {
+        // A root is never an item of the list; removing one would take the whole tree.
+        DeleteFailed(true, path, QStringLiteral("is the root of the comparison; not deleted"));
+        return;
+    }
+    TreeFolder parent;
+    if (!OpenForDeletion(item, true, parent)) {
+        return;
+    }
+    const int folder = parent.handle.Get();
+    const std::string name = Bytes(item.Name());
+    const ItemStatus status = StatItemAt(folder, name);
+    if (status.kind == ItemKind::Missing) {
+        return;
+    }
+    if (scanned.Known && !StillAsScanned(status, scanned.Data, m_context.Results().ScanUtcOffset)) {
+        DeleteFailed(true, path, QStringLiteral("changed since the scan; not deleted"));
+        return;
+    }
+    if (status.kind != ItemKind::Directory) {
         return;
     }
     if (ask && (!Direct() || m_context.Settings.ShowScr)) {
@@ -219,10 +393,36 @@ void FilePrimitives::DeleteDirItem(bool toTrash, const QString& path, bool ask) 
             return;
         }
     }
-    const int error = Direct()  ? DeleteLogged(path, [&] { return RemoveTree(path); })
-                      : toTrash ? MoveToTrash(Bytes(path))
-                                : RemoveTree(path);
-    ReportFailure(error, QStringLiteral("Error deleting a directory"));
+    if (!Direct() && toTrash) {
+        // The folder goes whole: from the trash it can be taken back as it was.
+        const int error = MoveToTrash(folder, name, Bytes(path));
+        if (error != 0) {
+            DeleteFailed(true, path, SystemText(error));
+        }
+        return;
+    }
+    OperationLog& log = m_context.Log;
+    if (Direct() && log.LogOpen() && log.LogAll()) {
+        log.LogDelete(path);
+    }
+    const TreeRemoval removal =
+        RemoveTree(folder, name, path, KeepUnseenEntries(m_context.Results(), item, isTarget));
+    if (removal.error != 0) {
+        const QString failedPath = DecodeName(removal.failedPath);
+        const QString reason = SystemText(removal.error);
+        LogDeletion(path, failedPath + QStringLiteral(": ") + reason);
+        ReportFailure(QStringLiteral("Error deleting a directory"), failedPath, reason);
+        return;
+    }
+    if (removal.kept) {
+        m_context.Notices.append(
+            path + QStringLiteral(": kept; it holds items the comparison does not list or that "
+                                  "changed since the scan"));
+        return;
+    }
+    if (Direct()) {
+        ++log.DeletedCount;
+    }
 }
 
 bool FilePrimitives::ReadyForNextItem() {

@@ -1,40 +1,61 @@
 #pragma once
 
 #include <QString>
-#include <functional>
+#include <string>
+#include <vector>
 
 #include "fileops/fileoperationcontext.h"
+#include "fileops/itemlocation.h"
+#include "platform/filecopy.h"
+#include "platform/treefolder.h"
 
 namespace velmora {
 
 // "/a/b.txt" gives "/a", "/a" gives "", a bare name gives "".
 QString ParentDir(const QString& path);
 
+enum class CopyItemResult {
+    Done,
+    Failed,          // reported; the command goes on
+    CommandStopped,  // a destination folder could not be made: OperationCancelled is set
+};
+
 // The single-item file operations every command is made of. Each has two ways, chosen by
 // UseAPI at the call: "shell" (errors in the toolkit's error box, Delete to the trash, nothing
 // logged or counted) and "direct" (logged and counted, read-only retry with DelRead, boxes only
-// with ShowScr, deletions permanent). Copies are atomic and keep time and mode; links are copied
-// and deleted as links. Called on the command's thread.
+// with ShowScr, deletions permanent). Items are reached from their tree's root through folder
+// handles that never follow a link; an item that is no longer what the scan saw is neither
+// overwritten nor deleted. Copies are atomic and keep time and mode; links are copied and
+// deleted as links. Every failure names the item and the reason. Called on the command's thread.
 class FilePrimitives {
 public:
     explicit FilePrimitives(FileOperationContext& context);
 
-    // Creates `dir` and its missing parents (parents first). False, after the box "Could not
-    // create", when it cannot be made.
-    bool CreateDirTree(const QString& dir, const QString& parent);
-    // Copies one file over `destination`; 0 or errno. A read-only destination is replaced only
-    // after its read-only bit was cleared, which DelRead does on a second attempt.
-    int CopyFileRetry(const QString& source, const QString& destination);
-    // Copies a file into `destinationDirectory` (made when missing), or for a source ending in
-    // " <DIR>" gives that directory the source directory's mode. False only when the destination
-    // directory could not be made (the command then stops: OperationCancelled is set).
-    bool CopyItem(const QString& sourcePath, const QString& destinationDirectory);
-    // 0 or errno; a read-only file is deleted only after DelRead cleared its read-only bit.
-    int DeleteFileRetry(const QString& path);
-    void DeleteFileItem(bool toTrash, const QString& path);
-    // Removes a directory and everything in it, never following links; 0 or errno.
-    int RemoveTree(const QString& dir);
-    void DeleteDirItem(bool toTrash, const QString& path, bool ask);
+    // Bracket one command. Folders made by the command get their modes at its end, once their
+    // contents are in place (a read-only folder would refuse them).
+    void BeginCommand();
+    void EndCommand();
+
+    // Opens `folder`, making it and its missing parents (parents first). When it cannot be
+    // made: the box "Could not create" and OperationCancelled, or, for a link on the way, a
+    // failure of the item `forPath` only.
+    TreeFolder CreateDirTree(const ItemLocation& folder, const QString& forPath);
+    // Copies the item `source` to `destination` (a file, a link, or with `folderRow` a folder
+    // that is made and gets the source folder's mode). The scans of both items are compared
+    // with what is there now; a changed item is skipped.
+    CopyItemResult CopyItem(const ItemLocation& source, const ItemLocation& destination,
+                            bool folderRow, ScannedItem sourceScan, ScannedItem destinationScan);
+    // Gives `to` the permission bits of `from`; nothing logged or counted.
+    void CopyAttributes(const ItemLocation& from, const ItemLocation& to);
+    void DeleteFileItem(bool toTrash, const ItemLocation& item, ScannedItem scanned);
+    // Deletes a folder with what the scan listed in it; entries it did not list, or that
+    // changed after it began, stay (and so does the folder, reported as kept). `isTarget`:
+    // the side the folder is on.
+    void DeleteDirItem(bool toTrash, const ItemLocation& item, bool ask, ScannedItem scanned,
+                       bool isTarget);
+    // Removes the folder `name` in `parent` with everything `keep` lets go.
+    TreeRemoval RemoveTree(int parent, const std::string& name, const QString& path,
+                           const KeepEntryFn& keep);
     // Returns when the progress window is not paused (Cancel ends the pause as well).
     void WaitWhilePaused();
     // Before each item of a command: false when the command was cancelled, before or during a
@@ -42,13 +63,31 @@ public:
     bool ReadyForNextItem();
 
 private:
-    int CopyOnce(const QString& source, const QString& destination);
-    void ReportFailure(int error, const QString& boxTitle);
-    // A direct deletion with its log entries and count; returns 0 or errno.
-    int DeleteLogged(const QString& path, const std::function<int()>& remove);
+    struct FolderMode {
+        ItemLocation folder;
+        uint32_t mode;
+    };
+
+    CopyItemResult CopyFolder(const ItemLocation& source, const ItemLocation& destination,
+                              ScannedItem sourceScan);
+    CopyResult CopyOnce(int fromFolder, const std::string& fromName, int toFolder,
+                        const std::string& toName, const CopyChecks& checks);
+    CopyResult CopyFileRetry(int fromFolder, const std::string& fromName, int toFolder,
+                             const std::string& toName, const CopyChecks& checks);
+    int DeleteFileRetry(int folder, const std::string& name);
+    // A failed item: counted, kept for the summary, shown when boxes are wanted.
+    void ReportFailure(const QString& boxTitle, const QString& path, const QString& reason);
+    void CopyFailed(const ItemLocation& source, const ItemLocation& destination,
+                    const QString& path, const QString& reason);
+    void DeleteFailed(bool folder, const QString& path, const QString& reason);
+    // Opens the folder holding an item to delete; false (after a report when that is due)
+    // when there is nothing to delete.
+    bool OpenForDeletion(const ItemLocation& item, bool folder, TreeFolder& parent);
+    void LogDeletion(const QString& path, const QString& failure);
     bool Direct() const;
 
     FileOperationContext& m_context;
+    std::vector<FolderMode> m_folderModes;
 };
 
 }  // namespace velmora

@@ -100,10 +100,13 @@ void OperationLog::LogDelete(const QString& path) {
 }
 
 void OperationLog::LogError(int error) {
+    LogError(QString::fromLocal8Bit(ErrorText(error).c_str()));
+}
+
+void OperationLog::LogError(const QString& text) {
     if (m_fd < 0) {
         return;
     }
-    const QString text = QString::fromLocal8Bit(ErrorText(error).c_str());
     if (!text.isEmpty()) {
         // The system's texts have no line end of their own here; the entry gets one.
         Write(QStringLiteral("Error:    %1\n").arg(text));

@@ -26,6 +26,8 @@ public:
     void LogDelete(const QString& path);
     // An error entry with the system's text for `error` (errno); counts it while a run is open.
     void LogError(int error);
+    // An error entry with the given text (the item's path and the reason).
+    void LogError(const QString& text);
 
     bool LogOpen() const { return m_fd >= 0; }
     bool LogAll() const;

@@ -2,18 +2,20 @@
 
 #include "engine/pathlists.h"
 #include "engine/rowpaths.h"
-#include "platform/fileitems.h"
-#include "platform/namecodec.h"
 
 namespace velmora {
 
-QString RowCopyPath(const ScanResults& results, const TMyListItem& row, Side side) {
-    return JoinPath(SideRoot(results, side), RowNamePath(results, row, side));
+namespace {
+
+void ShowCopy(OperationProgress& progress, const ItemLocation& source,
+              const ItemLocation& destination) {
+    const QString path = source.Full();
+    progress.SetFile(path.mid(path.lastIndexOf(u'/') + 1));
+    progress.SetFrom(ParentDir(path));
+    progress.SetTo(destination.Folder().Full());
 }
 
-QString RowFolder(const ScanResults& results, const TMyListItem& row, Side side) {
-    return JoinPath(SideRoot(results, side), RowDir(results, row, side));
-}
+}  // namespace
 
 UpdateCommands::UpdateCommands(FileOperationContext& context, FilePrimitives& primitives,
                                DeleteCommands& deletion)
@@ -44,10 +46,12 @@ void UpdateCommands::RunUpdate(bool allRows, bool bothWays) {
     m_context.Job.Target = JoinJobText(results.LastTargetList, results.ExcludedTargetList);
     m_context.OperationCancelled = false;
     m_context.Log.BeginRun();
+    m_primitives.BeginCommand();
     UpdatePass(allRows, u'>', true);
     if (bothWays && !m_context.OperationCancelled) {
         UpdatePass(allRows, u'<', false);
     }
+    m_primitives.EndCommand();
     m_context.Log.EndRun();
     m_context.User.AcceptDrops(true);
     RescanIfWanted();
@@ -74,7 +78,7 @@ void UpdateCommands::UpdatePass(bool allRows, char16_t direction, bool firstPass
         if (!m_primitives.ReadyForNextItem()) {
             break;
         }
-        if (!allRows && !row.Selected) {
+        if ((!allRows && !row.Selected) || row.Held) {
             continue;
         }
         const char16_t symbol = row.Symbol;
@@ -84,20 +88,19 @@ void UpdateCommands::UpdatePass(bool allRows, char16_t direction, bool firstPass
         const bool attributesOnly =
             !copied && firstPass && settings.DifAttrNew && settings.CopyAttr && symbol == u'-';
         if (copied) {
-            const QString source = RowCopyPath(results, row, from);
-            const QString destination = RowFolder(results, row, to);
-            progress.SetFile(source.mid(source.lastIndexOf(u'/') + 1));
-            progress.SetFrom(ParentDir(source));
-            progress.SetTo(destination);
-            if (m_primitives.CopyItem(source, destination) && !m_context.AutoScan()) {
+            const ItemLocation source = RowLocation(results, row, from);
+            const ItemLocation destination = RowLocation(results, row, to);
+            ShowCopy(progress, source, destination);
+            const CopyItemResult result =
+                m_primitives.CopyItem(source, destination, row.IsDirectoryRow(),
+                                      RowScanned(row, from), RowScanned(row, to));
+            if (result != CopyItemResult::CommandStopped && !m_context.AutoScan()) {
                 row.Selected = false;
             }
             ++progress.BarPosition;
         } else if (attributesOnly) {
-            const ItemStatus source = StatItem(EncodeName(RowFullPath(results, row, from)));
-            if (source.kind != ItemKind::Missing) {
-                SetPermissionBits(EncodeName(RowFullPath(results, row, to)), source.mode);
-            }
+            m_primitives.CopyAttributes(RowLocation(results, row, from),
+                                        RowLocation(results, row, to));
             if (!m_context.AutoScan()) {
                 row.Selected = false;
             }
@@ -133,7 +136,7 @@ void UpdateCommands::Mirrorselected1Click() {
     RescanIfWanted();
 }
 
-void UpdateCommands::SendTo(Side side, const QString& folder) {
+void UpdateCommands::SendTo(Side side, const QString& folder, bool holdFailedRows) {
     ScanResults& results = m_context.Results();
     const auto present = [side](const TMyListItem& row) {
         return side == Side::Source ? row.HasSource() : row.HasTarget();
@@ -151,21 +154,31 @@ void UpdateCommands::SendTo(Side side, const QString& folder) {
     progress.BarMax = count;
     progress.BarPosition = 0;
     m_context.OpenProgressWindow(QStringLiteral("Copying"), ProgressAnimation::CopyFiles, true);
-    for (const TMyListItem& row : results.RowList) {
-        if (!m_primitives.ReadyForNextItem()) {
-            break;
-        }
+    m_primitives.BeginCommand();
+    bool stopped = false;
+    for (TMyListItem& row : results.RowList) {
         if (!row.Selected || !present(row)) {
             continue;
         }
-        const QString source = RowCopyPath(results, row, side);
-        const QString destination = JoinPath(folder, RowRelDir(results, row));
-        progress.SetFile(source.mid(source.lastIndexOf(u'/') + 1));
-        progress.SetFrom(ParentDir(source));
-        progress.SetTo(destination);
-        m_primitives.CopyItem(source, destination);
+        stopped = stopped || !m_primitives.ReadyForNextItem();
+        if (stopped) {
+            // Not copied at all: as good as failed for a row whose old version must be kept.
+            row.Held = row.Held || holdFailedRows;
+            continue;
+        }
+        const ItemLocation source = RowLocation(results, row, side);
+        // The pair's number is dropped: equally named folders of different pairs meet.
+        const ItemLocation destination{folder, RowRelativePath(results, row)};
+        ShowCopy(progress, source, destination);
+        // The copy is what the scan saw; what was in the folder before may be replaced.
+        const CopyItemResult result = m_primitives.CopyItem(
+            source, destination, row.IsDirectoryRow(), RowScanned(row, side), ScannedItem{});
+        if (result != CopyItemResult::Done && holdFailedRows) {
+            row.Held = true;
+        }
         ++progress.BarPosition;
     }
+    m_primitives.EndCommand();
     m_context.User.CloseProgressWindow();
     m_context.User.AcceptDrops(true);
 }

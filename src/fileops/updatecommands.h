@@ -26,8 +26,10 @@ public:
     void MirrorClick();
     // Eliminates the selected target-only items, then updates the selected rows.
     void Mirrorselected1Click();
-    // Copies the selected items of a side into `folder`, keeping their relative folders.
-    void SendTo(Side side, const QString& folder);
+    // Copies the selected items of a side into `folder`, keeping their relative folders. With
+    // `holdFailedRows` (the archive and backup copies of an unattended run), a row whose copy
+    // failed is held: later commands neither copy nor delete it.
+    void SendTo(Side side, const QString& folder, bool holdFailedRows = false);
 
     void RunUpdate(bool allRows, bool bothWays);
 
@@ -40,9 +42,5 @@ private:
     FilePrimitives& m_primitives;
     DeleteCommands& m_deletion;
 };
-
-// A row's item on a side for copying (directory rows end in " <DIR>") and its folder there.
-QString RowCopyPath(const ScanResults& results, const TMyListItem& row, Side side);
-QString RowFolder(const ScanResults& results, const TMyListItem& row, Side side);
 
 }  // namespace velmora

@@ -1,15 +1,16 @@
 #include "platform/filecopy.h"
 
-#include "platform/descriptor.h"
-
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <utility>
 #include <vector>
+
+#include "platform/descriptor.h"
+#include "platform/treefolder.h"
 
 namespace velmora {
 
@@ -17,13 +18,72 @@ namespace {
 
 constexpr size_t kChunk = 8 << 20;  // progress and cancel are checked between chunks
 
-// A name in the destination's folder that no listing of the tree takes for a real item.
+// Makes a folder of ours writable while a copy is put into it and gives it its mode back after.
+class WritableFolder {
+public:
+    explicit WritableFolder(int folder) : m_folder(folder) {}
+    ~WritableFolder() {
+        if (m_changed) {
+            ::chmod(HandlePath(m_folder).c_str(), m_mode & 07777);
+        }
+    }
+    WritableFolder(const WritableFolder&) = delete;
+    WritableFolder& operator=(const WritableFolder&) = delete;
+
+    // True when the folder was read-only for its owner, who we are, and is writable now.
+    bool Open() {
+        struct stat st;
+        if (m_changed || ::fstat(m_folder, &st) != 0 || st.st_uid != ::geteuid() ||
+            (st.st_mode & S_IWUSR) != 0) {
+            return false;
+        }
+        m_mode = st.st_mode;
+        m_changed = ::chmod(HandlePath(m_folder).c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+        return m_changed;
+    }
+
+private:
+    int m_folder;
+    mode_t m_mode = 0;
+    bool m_changed = false;
+};
+
+// A name in the destination's folder that no listing of the tree takes for a real item:
+// "." + the name's first 200 bytes + ".velmora-" + six random letters or digits.
 std::string TemporaryNameFor(const std::string& destination) {
-    const size_t slash = destination.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "" : destination.substr(0, slash + 1);
-    const std::string name =
-        slash == std::string::npos ? destination : destination.substr(slash + 1);
-    return folder + "." + name.substr(0, 200) + ".velmora-XXXXXX";
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[6];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        return {};
+    }
+    std::string name = "." + destination.substr(0, 200) + ".velmora-";
+    for (const unsigned char byte : random) {
+        name.push_back(kAlphabet[byte % (sizeof kAlphabet - 1)]);
+    }
+    return name;
+}
+
+// A temporary file or link beside the destination, made by `make` under a fresh name.
+template <typename Make>
+int MakeTemporary(const std::string& destination, WritableFolder& writable, std::string& name,
+                  Make make) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = TemporaryNameFor(destination);
+        if (name.empty()) {
+            return errno != 0 ? errno : EIO;
+        }
+        if (make(name.c_str()) == 0) {
+            return 0;
+        }
+        if (errno == EACCES && writable.Open()) {
+            continue;
+        }
+        if (errno != EEXIST) {
+            return errno;
+        }
+    }
+    return EEXIST;
 }
 
 // Data by copy_file_range (in-kernel, reflinks where the file system can), else read/write.
@@ -65,7 +125,7 @@ int CopyData(int from, int to, int64_t total, const CopyProgressFn& progress) {
             return errno;
         }
         if (done == 0) {
-            break;  // the file shrank while it was copied: what is there is copied
+            break;  // the file shrank while it was copied; the check after the copy sees it
         }
         copied += done;
         if (progress && !progress(copied, total)) {
@@ -75,79 +135,161 @@ int CopyData(int from, int to, int64_t total, const CopyProgressFn& progress) {
     return 0;
 }
 
-int CopySymlink(const std::string& source, const std::string& destination, const struct stat& st) {
-    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
-    const ssize_t length = ::readlink(source.c_str(), target.data(), target.size());
+bool SameVersion(const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Puts the finished temporary in the destination's place, after the destination check.
+CopyResult Install(int folder, const std::string& temporary, const std::string& destination,
+                   const CopyChecks& checks) {
+    int error = 0;
+    const ItemStatus present = StatItemAt(folder, destination, &error);
+    if (present.kind == ItemKind::Missing && error != ENOENT) {
+        return {CopyFailure::System, error};
+    }
+    if (checks.destination && !checks.destination(present)) {
+        return {CopyFailure::DestinationRefused, 0};
+    }
+    const unsigned flags = present.kind == ItemKind::Missing ? RENAME_NOREPLACE : 0;
+    if (::renameat2(folder, temporary.c_str(), folder, destination.c_str(), flags) != 0) {
+        if (errno == EEXIST) {
+            return {CopyFailure::DestinationRefused, 0};
+        }
+        return {CopyFailure::System, errno};
+    }
+    return {};
+}
+
+CopyResult CopySymlinkAt(int fromFolder, const std::string& fromName, const ItemStatus& status,
+                         int toFolder, const std::string& toName, const CopyChecks& checks) {
+    if (checks.source && !checks.source(status)) {
+        return {CopyFailure::SourceRefused, 0};
+    }
+    std::string target(static_cast<size_t>(std::max<int64_t>(status.size, 255)) + 1, '\0');
+    const ssize_t length = ::readlinkat(fromFolder, fromName.c_str(), target.data(), target.size());
     if (length < 0) {
-        return errno;
+        return {CopyFailure::System, errno, true};
     }
     target.resize(static_cast<size_t>(length));
-    // mkstemp gives a unique name; the link takes the place of the file it made.
-    std::string temporary = TemporaryNameFor(destination);
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return errno;
+    WritableFolder writable(toFolder);
+    std::string temporary;
+    const int error = MakeTemporary(toName, writable, temporary, [&](const char* name) {
+        return ::symlinkat(target.c_str(), toFolder, name);
+    });
+    if (error != 0) {
+        return {CopyFailure::System, error};
     }
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    if (::symlink(target.c_str(), temporary.c_str()) != 0) {
-        return errno;
+    const struct timespec times[2] = {{0, UTIME_OMIT},
+                                      {status.mtime.seconds, status.mtime.nanoseconds}};
+    ::utimensat(toFolder, temporary.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    const CopyResult result = Install(toFolder, temporary, toName, checks);
+    if (!result.Succeeded()) {
+        ::unlinkat(toFolder, temporary.c_str(), 0);
     }
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ::utimensat(AT_FDCWD, temporary.c_str(), times, AT_SYMLINK_NOFOLLOW);
-    if (::rename(temporary.c_str(), destination.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return error;
+    return result;
+}
+
+// One attempt at a regular file; `changed` tells whether the source moved meanwhile.
+CopyResult CopyRegularOnce(int from, const struct stat& before, int toFolder,
+                           const std::string& toName, const CopyChecks& checks, bool& changed) {
+    WritableFolder writable(toFolder);
+    std::string temporary;
+    FileDescriptor to;
+    int error = MakeTemporary(toName, writable, temporary, [&](const char* name) {
+        to = FileDescriptor(
+            ::openat(toFolder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        return to.IsOpen() ? 0 : -1;
+    });
+    if (error != 0) {
+        return {CopyFailure::System, error};
     }
-    return 0;
+    const auto discard = [&](CopyResult result) {
+        to = FileDescriptor();
+        ::unlinkat(toFolder, temporary.c_str(), 0);
+        return result;
+    };
+    if (::lseek(from, 0, SEEK_SET) != 0) {
+        return discard({CopyFailure::System, errno});
+    }
+    error = CopyData(from, to.Get(), before.st_size, checks.progress);
+    if (error != 0) {
+        return discard({CopyFailure::System, error});
+    }
+    struct stat after;
+    if (::fstat(from, &after) != 0) {
+        return discard({CopyFailure::System, errno});
+    }
+    changed = !SameVersion(before, after);
+    if (changed) {
+        return discard({CopyFailure::ChangedWhileCopying, 0});
+    }
+    mode_t mode = before.st_mode & 07777;
+    if (before.st_uid != ::geteuid()) {
+        // A set-user-ID program must not become one of ours.
+        mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    if (::fchmod(to.Get(), mode) != 0 || ::futimens(to.Get(), times) != 0) {
+        return discard({CopyFailure::System, errno});
+    }
+    // close() reports late write errors (a full disk on some file systems).
+    if (!to.Close()) {
+        return discard({CopyFailure::System, errno});
+    }
+    const CopyResult result = Install(toFolder, temporary, toName, checks);
+    if (!result.Succeeded()) {
+        ::unlinkat(toFolder, temporary.c_str(), 0);
+    }
+    return result;
 }
 
 }  // namespace
 
-int CopyFileAtomically(const std::string& source, const std::string& destination,
-                       const CopyProgressFn& progress) {
-    struct stat st;
-    if (::lstat(source.c_str(), &st) != 0) {
-        return errno;
+CopyResult CopyFileAt(int fromFolder, const std::string& fromName, int toFolder,
+                      const std::string& toName, const CopyChecks& checks) {
+    int error = 0;
+    const ItemStatus status = StatItemAt(fromFolder, fromName, &error);
+    if (status.kind == ItemKind::Missing) {
+        return {CopyFailure::System, error, true};
     }
-    if (S_ISLNK(st.st_mode)) {
-        return CopySymlink(source, destination, st);
+    if (status.kind == ItemKind::Symlink) {
+        return CopySymlinkAt(fromFolder, fromName, status, toFolder, toName, checks);
     }
-    if (!S_ISREG(st.st_mode)) {
-        return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (status.kind != ItemKind::File) {
+        return {CopyFailure::System, status.kind == ItemKind::Directory ? EISDIR : EINVAL, true};
     }
-    FileDescriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (from.Get() < 0) {
-        return errno;
+    // Without blocking: a FIFO put in the file's place must not hang the copy.
+    const FileDescriptor from(
+        ::openat(fromFolder, fromName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!from.IsOpen()) {
+        return {CopyFailure::System, errno, true};
     }
-    if (::fstat(from.Get(), &st) != 0) {
-        return errno;
+    struct stat before;
+    if (::fstat(from.Get(), &before) != 0) {
+        return {CopyFailure::System, errno, true};
     }
-    std::string temporary = TemporaryNameFor(destination);
-    FileDescriptor to(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (to.Get() < 0) {
-        return errno;
+    if (!S_ISREG(before.st_mode)) {
+        return {CopyFailure::System, S_ISDIR(before.st_mode) ? EISDIR : EINVAL, true};
     }
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    int error = CopyData(from.Get(), to.Get(), st.st_size, progress);
-    if (error == 0 && ::fchmod(to.Get(), st.st_mode & 07777) != 0) {
-        error = errno;
+    if (checks.source && !checks.source(StatItemAt(from.Get(), {}))) {
+        return {CopyFailure::SourceRefused, 0};
     }
-    if (error == 0 && ::futimens(to.Get(), times) != 0) {
-        error = errno;
+    ::posix_fadvise(from.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    struct stat current = before;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool changed = false;
+        const CopyResult result =
+            CopyRegularOnce(from.Get(), current, toFolder, toName, checks, changed);
+        if (!changed) {
+            return result;
+        }
+        if (::fstat(from.Get(), &current) != 0) {
+            return {CopyFailure::System, errno};
+        }
     }
-    // close() reports late write errors (a full disk on some file systems).
-    if (error == 0 && ::close(to.Release()) != 0) {
-        error = errno;
-    }
-    if (error == 0 && ::rename(temporary.c_str(), destination.c_str()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-    }
-    return error;
+    return {CopyFailure::ChangedWhileCopying, 0};
 }
 
 }  // namespace velmora

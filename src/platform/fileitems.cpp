@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include "platform/attributes.h"
+#include "platform/descriptor.h"
 
 namespace velmora {
 
@@ -42,109 +44,166 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Empties the directory open as `fd` (which this function closes) and reports the first error.
-int EmptyDirectory(int fd, bool removeReadOnly) {
-    DIR* dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        const int error = errno;
-        ::close(fd);
-        return error;
-    }
-    int firstError = 0;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (entry == nullptr) {
-            if (errno != 0 && firstError == 0) {
-                firstError = errno;
-            }
-            break;
-        }
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
-            continue;
-        }
-        struct stat st;
-        if (::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT && firstError == 0) {
-                firstError = errno;
-            }
-            continue;
-        }
-        int error = 0;
-        if (S_ISDIR(st.st_mode)) {
-            const int child =
-                ::openat(::dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            error = child < 0 ? errno : EmptyDirectory(child, removeReadOnly);
-            if (error == 0 && ::unlinkat(::dirfd(dir), name, AT_REMOVEDIR) != 0) {
-                error = errno;
-            }
-        } else if (!removeReadOnly && !S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0) {
-            error = EACCES;
-        } else if (::unlinkat(::dirfd(dir), name, 0) != 0) {
-            error = errno;
-        }
-        if (error != 0 && error != ENOENT && firstError == 0) {
-            firstError = error;
-        }
-    }
-    ::closedir(dir);
-    return firstError;
+FileTime TimeOf(const struct statx_timestamp& t) {
+    return {t.tv_sec, t.tv_nsec};
 }
+
+ItemStatus StatusOf(const std::string& name, const struct statx& st) {
+    ItemStatus status;
+    status.kind = KindOf(st.stx_mode);
+    status.mode = st.stx_mode;
+    status.size = static_cast<int64_t>(st.stx_size);
+    status.mtime = TimeOf(st.stx_mtime);
+    status.ctime = TimeOf(st.stx_ctime);
+    if ((st.stx_mask & STATX_BTIME) != 0) {
+        status.birth = TimeOf(st.stx_btime);
+    }
+    status.owner = st.stx_uid;
+    status.attributes = AttributeBits(name, EntryKindOf(status.kind), st.stx_mode);
+    return status;
+}
+
+struct RemovalWalk {
+    bool removeReadOnly;
+    const KeepEntryFn& keep;
+    TreeRemoval result;
+
+    void Fail(int error, const std::string& path) {
+        if (error != 0 && error != ENOENT && result.error == 0) {
+            result.error = error;
+            result.failedPath = path;
+        }
+    }
+
+    // Empties the folder open as `fd` (closed here); true when it is empty afterwards.
+    bool Empty(int fd, const std::string& fullPath, const std::string& relative) {
+        DIR* dir = ::fdopendir(fd);
+        if (dir == nullptr) {
+            Fail(errno, fullPath);
+            ::close(fd);
+            return false;
+        }
+        bool empty = true;
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(dir);
+            if (entry == nullptr) {
+                if (errno != 0) {
+                    Fail(errno, fullPath);
+                    empty = false;
+                }
+                break;
+            }
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            const std::string childPath = fullPath + "/" + name;
+            const std::string childRelative = relative.empty() ? name : relative + "/" + name;
+            int error = 0;
+            const ItemStatus status = StatItemAt(::dirfd(dir), name, &error);
+            if (status.kind == ItemKind::Missing) {
+                if (error != ENOENT) {
+                    Fail(error, childPath);
+                    empty = false;
+                }
+                continue;
+            }
+            if (keep && keep(childRelative, status)) {
+                result.kept = true;
+                empty = false;
+                continue;
+            }
+            if (!RemoveEntry(::dirfd(dir), name, status, childPath, childRelative)) {
+                empty = false;
+            }
+        }
+        ::closedir(dir);
+        return empty;
+    }
+
+    bool RemoveEntry(int folder, const std::string& name, const ItemStatus& status,
+                     const std::string& fullPath, const std::string& relative) {
+        if (status.kind == ItemKind::Directory) {
+            const int child =
+                ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child < 0) {
+                Fail(errno, fullPath);
+                return false;
+            }
+            if (!Empty(child, fullPath, relative)) {
+                return false;
+            }
+            if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) {
+                Fail(errno, fullPath);
+                return false;
+            }
+            return true;
+        }
+        if (!removeReadOnly && status.kind == ItemKind::File && (status.mode & S_IWUSR) == 0) {
+            Fail(EACCES, fullPath);
+            return false;
+        }
+        if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) {
+            Fail(errno, fullPath);
+            return false;
+        }
+        return true;
+    }
+};
 
 }  // namespace
 
 ItemStatus StatItem(const std::string& path, int* error) {
-    ItemStatus status;
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) {
+    return StatItemAt(AT_FDCWD, path, error);
+}
+
+ItemStatus StatItemAt(int folder, const std::string& name, int* error) {
+    struct statx st;
+    // An empty name: the open item itself.
+    const int flags = AT_SYMLINK_NOFOLLOW | (name.empty() ? AT_EMPTY_PATH : 0);
+    if (::statx(folder, name.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) {
         if (error != nullptr) {
             *error = errno;
         }
-        return status;
+        return {};
     }
-    status.kind = KindOf(st.st_mode);
-    status.mode = st.st_mode;
-    status.size = st.st_size;
-    status.mtime = {static_cast<int64_t>(st.st_mtim.tv_sec),
-                    static_cast<uint32_t>(st.st_mtim.tv_nsec)};
-    status.attributes = AttributeBits(NameOf(path), EntryKindOf(status.kind), st.st_mode);
     if (error != nullptr) {
         *error = 0;
     }
-    return status;
+    return StatusOf(NameOf(name), st);
 }
 
-int SetPermissionBits(const std::string& path, uint32_t mode) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) {
-        return errno;
-    }
-    if (S_ISLNK(st.st_mode)) {
+int SetPermissionBitsAt(int folder, const std::string& name, uint32_t mode) {
+    // Without following a link: the C library refuses a link with EOPNOTSUPP.
+    if (::fchmodat(folder, name.c_str(), mode & 07777, AT_SYMLINK_NOFOLLOW) == 0) {
         return 0;
     }
-    return ::chmod(path.c_str(), mode & 07777) == 0 ? 0 : errno;
+    return errno == EOPNOTSUPP ? 0 : errno;
 }
 
-int CreateDirectory(const std::string& path) {
-    return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+int RemoveFileAt(int folder, const std::string& name) {
+    return ::unlinkat(folder, name.c_str(), 0) == 0 ? 0 : errno;
 }
 
-int RemoveFileItem(const std::string& path) {
-    return ::unlink(path.c_str()) == 0 ? 0 : errno;
-}
-
-int RemoveDirectoryTree(const std::string& path, bool removeReadOnly) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+TreeRemoval RemoveDirectoryTreeAt(int folder, const std::string& name, const std::string& fullPath,
+                                  bool removeReadOnly, const KeepEntryFn& keep) {
+    RemovalWalk walk{removeReadOnly, keep, {}};
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        return errno;
+        walk.Fail(errno, fullPath);
+        return walk.result;
     }
-    const int contents = EmptyDirectory(fd, removeReadOnly);
-    if (::rmdir(path.c_str()) == 0) {
-        return 0;
+    if (walk.Empty(fd, fullPath, {}) && ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0) {
+        walk.Fail(errno, fullPath);
     }
-    const int error = errno;
-    return contents != 0 ? contents : error;
+    return walk.result;
+}
+
+FileTime FileClockNow() {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return {static_cast<int64_t>(now.tv_sec), static_cast<uint32_t>(now.tv_nsec)};
 }
 
 std::string ErrorText(int error) {

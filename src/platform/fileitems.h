@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/filetime.h"
@@ -15,27 +17,46 @@ struct ItemStatus {
     uint32_t mode = 0;  // st_mode
     int64_t size = 0;
     FileTime mtime;
-    uint32_t attributes = 0;  // attribute bits (platform/attributes.h)
+    FileTime ctime;                 // the last change of data, name or metadata
+    std::optional<FileTime> birth;  // when the file system records it
+    uint32_t owner = 0;             // st_uid
+    uint32_t attributes = 0;        // attribute bits (platform/attributes.h)
 };
 
 // lstat of the path; kind Missing (and `error` set) when it cannot be read.
 ItemStatus StatItem(const std::string& path, int* error = nullptr);
+// The same for `name` in an open folder (any handle, O_PATH included); an empty name stats the
+// open item itself.
+ItemStatus StatItemAt(int folder, const std::string& name, int* error = nullptr);
 
-// Sets the permission bits (mode & 07777); links are left alone. Returns 0 or errno.
-int SetPermissionBits(const std::string& path, uint32_t mode);
+// Sets the permission bits (mode & 07777) of `name` in `folder`; a link is left alone.
+// Returns 0 or errno.
+int SetPermissionBitsAt(int folder, const std::string& name, uint32_t mode);
 
-// Creates one directory. Returns 0 or errno (EEXIST when something is there already).
-int CreateDirectory(const std::string& path);
+// Removes the file or link `name` in `folder` (never what a link points to). 0 or errno.
+int RemoveFileAt(int folder, const std::string& name);
 
-// Removes a file or a link (never what it points to). Returns 0 or errno.
-int RemoveFileItem(const std::string& path);
+// Decides for each entry inside a folder being removed whether it stays: its path relative to
+// the removed folder and its status. A folder that stays is not entered.
+using KeepEntryFn = std::function<bool(const std::string& relativePath, const ItemStatus& status)>;
 
-// Removes a directory and everything in it. Links inside are removed as links and never
-// followed, and the walk is done through open folder handles, so nothing outside the folder can
-// be reached even if the tree changes meanwhile. Returns 0 or the errno of the first failure
-// that kept the directory itself from going; read-only files are deleted only with
-// `removeReadOnly` (else EACCES).
-int RemoveDirectoryTree(const std::string& path, bool removeReadOnly);
+struct TreeRemoval {
+    int error = 0;           // errno of the first failure; 0 when nothing failed
+    std::string failedPath;  // the full path of that failure
+    bool kept = false;       // entries stayed on purpose (`keep`), so the folder stays too
+    bool Removed() const { return error == 0 && !kept; }
+};
+
+// Removes the folder `name` in `folder` with everything in it that `keep` lets go. Links inside
+// are removed as links; the walk goes through folder handles opened without following links,
+// so nothing outside can be reached even if the tree changes meanwhile. Read-only files are
+// deleted only with `removeReadOnly` (else EACCES). `fullPath` names the folder in errors.
+TreeRemoval RemoveDirectoryTreeAt(int folder, const std::string& name, const std::string& fullPath,
+                                  bool removeReadOnly, const KeepEntryFn& keep);
+
+// The coarse wall clock, the one the kernel stamps files with: an entry changed after this
+// moment never carries an earlier change time.
+FileTime FileClockNow();
 
 // The system's text for an errno.
 std::string ErrorText(int error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 namespace velmora {
@@ -11,7 +12,7 @@ struct FileTime {
     int64_t seconds = 0;
     uint32_t nanoseconds = 0;  // 0 .. 999,999,999
 
-    friend bool operator==(const FileTime&, const FileTime&) = default;
+    friend auto operator<=>(const FileTime&, const FileTime&) = default;
 };
 
 }  // namespace velmora

@@ -52,18 +52,19 @@ std::string ParentOf(const std::string& path) {
     return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool SameDevice(const std::string& a, const std::string& b) {
+bool SameDevice(const std::string& a, int folder, const std::string& name) {
     struct stat sa;
     struct stat sb;
-    return ::stat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev;
+    return ::stat(a.c_str(), &sa) == 0 &&
+           ::fstatat(folder, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0 && sa.st_dev == sb.st_dev;
 }
 
-bool FindTrash(const std::string& path, TrashPlace& place) {
+bool FindTrash(int folder, const std::string& name, const std::string& path, TrashPlace& place) {
     const std::string home = HomeTrash();
     if (!home.empty()) {
         std::string dataFolder = ParentOf(home);
         MakeFolderTree(dataFolder);
-        if (SameDevice(dataFolder, path) && PrepareTrash(home)) {
+        if (SameDevice(dataFolder, folder, name) && PrepareTrash(home)) {
             place = {home, {}};
             return true;
         }
@@ -120,9 +121,9 @@ std::string DeletionDate() {
 
 }  // namespace
 
-int MoveToTrash(const std::string& path) {
+int MoveToTrash(int folder, const std::string& name, const std::string& path) {
     TrashPlace place;
-    if (!FindTrash(path, place)) {
+    if (!FindTrash(folder, name, path, place)) {
         return EXDEV;
     }
     std::string recorded = path;
@@ -132,8 +133,6 @@ int MoveToTrash(const std::string& path) {
     } else if (place.base == "/") {
         recorded = path.substr(1);
     }
-    const size_t slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::string info =
         "[Trash Info]\nPath=" + EncodePath(recorded) + "\nDeletionDate=" + DeletionDate() + "\n";
     // The info file is made first and exclusively: its name reserves the name in files/.
@@ -151,7 +150,7 @@ int MoveToTrash(const std::string& path) {
             ::write(fd, info.data(), info.size()) == static_cast<ssize_t>(info.size());
         ::close(fd);
         const std::string target = place.folder + "/files/" + unique;
-        if (!written || ::rename(path.c_str(), target.c_str()) != 0) {
+        if (!written || ::renameat(folder, name.c_str(), AT_FDCWD, target.c_str()) != 0) {
             const int error = written ? errno : EIO;
             ::unlink(infoPath.c_str());
             return error;

@@ -29,6 +29,8 @@ SequenceResult UnattendedSequencer::RunUnattended() {
     const bool savedIncSource = job.IncSource;
     const bool savedIncTarget = job.IncTarget;
     const int failuresBefore = m_operations.FailureCount;
+    const qsizetype failureTextsBefore = m_operations.FailureTexts.size();
+    const qsizetype noticesBefore = m_operations.Notices.size();
     const bool wantsScan = !job.Source.isEmpty() && !job.Target.isEmpty() &&
                            (!run.ArchiveDir.isEmpty() || !run.BackupDir.isEmpty() ||
                             model.AutoRun || run.Update || run.Synchronize || run.Mirror);
@@ -55,11 +57,13 @@ SequenceResult UnattendedSequencer::RunUnattended() {
         }
         run.ExportFile.reset();
     }
+    // A row whose old version could not be archived or backed up is held: neither replaced
+    // nor deleted by the steps that follow.
     if (scanDone && !run.ArchiveDir.isEmpty()) {
-        m_update.SendTo(Side::Target, run.ArchiveDir);
+        m_update.SendTo(Side::Target, run.ArchiveDir, true);
     }
     if (scanDone && !run.BackupDir.isEmpty()) {
-        m_update.SendTo(Side::Source, run.BackupDir);
+        m_update.SendTo(Side::Source, run.BackupDir, true);
     }
     if (scanDone && run.Update) {
         m_update.UpdateClick();
@@ -79,6 +83,12 @@ SequenceResult UnattendedSequencer::RunUnattended() {
     if (failures > 0) {
         result.problems.append(QStringLiteral("%1 file operation(s) failed").arg(failures));
     }
+    // Boxes have said it already where they were shown.
+    const bool boxesShown = !settings.UseAPI || settings.ShowScr;
+    if (!boxesShown) {
+        result.details.append(m_operations.FailureTexts.mid(failureTextsBefore));
+    }
+    result.details.append(m_operations.Notices.mid(noticesBefore));
     if (!run.Command.isEmpty()) {
         // Split like a shell would, but started directly: the text never passes through a shell.
         QStringList arguments = QProcess::splitCommand(run.Command);

@@ -12,6 +12,9 @@ namespace velmora {
 struct SequenceResult {
     bool quit = false;     // close the program now
     QStringList problems;  // one short text per failed step (scan, copies, export, command)
+    // "path: reason" of each failed item that no box has shown, and the folders kept on
+    // purpose: a run without a window writes them to standard error, one per line.
+    QStringList details;
 };
 
 // Carries out what the command line asked for, once: scan, export, archive, backup, update,

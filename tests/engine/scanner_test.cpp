@@ -35,7 +35,8 @@ SideScan Scan(const QString& root, CompareJob job, bool listDirs = true, bool is
     const ParsedJob parsed = ParseJob(job);
     std::atomic<bool> cancel{cancelled};
     ScanProgress progress;
-    const ScanContext context(job, parsed, listDirs, cancel, progress);
+    const EntryVisibility visibility(job, parsed);
+    const ScanContext context(visibility, listDirs, cancel, progress);
     Scanner scanner(context);
     test::ScriptedInteraction ui;
     SideScan result;

@@ -23,7 +23,8 @@ TEST(FilePrimitives, CopyItemMakesMissingFoldersAndKeepsTimeAndMode) {
     f.tree.File("src/a.txt", "hello")
         .Chmod("src/a.txt", 0640)
         .Mtime("src/a.txt", 1700000000, 123456789);
-    EXPECT_TRUE(f.primitives.CopyItem(f.Q("src/a.txt"), f.Q("tgt/x/y/z")));
+    EXPECT_EQ(f.primitives.CopyItem(f.At("src/a.txt"), f.At("tgt/x/y/z/a.txt"), false, {}, {}),
+              CopyItemResult::Done);
     EXPECT_EQ(f.Read("tgt/x/y/z/a.txt"), "hello");
     EXPECT_EQ(f.MtimeNs("tgt/x/y/z/a.txt"), 1700000000LL * 1000000000 + 123456789);
     EXPECT_EQ(f.Mode("tgt/x/y/z/a.txt"), 0640u);
@@ -34,23 +35,29 @@ TEST(FilePrimitives, CopyItemMakesMissingFoldersAndKeepsTimeAndMode) {
 TEST(FilePrimitives, LinksAreCopiedAsLinksAndDirectoryRowsCopyTheMode) {
     test::FileOpsFixture f;
     f.tree.Symlink("src/link", "/etc/hostname").Dir("src/d", 0710);
-    EXPECT_TRUE(f.primitives.CopyItem(f.Q("src/link"), f.Q("tgt")));
+    EXPECT_EQ(f.primitives.CopyItem(f.At("src/link"), f.At("tgt/link"), false, {}, {}),
+              CopyItemResult::Done);
     char target[64] = {};
     ASSERT_GT(::readlink(f.tree.Path("tgt/link").c_str(), target, sizeof target - 1), 0);
     EXPECT_STREQ(target, "/etc/hostname");
-    EXPECT_TRUE(f.primitives.CopyItem(f.Q("src/d/ <DIR>"), f.Q("tgt/d")));
+    f.primitives.BeginCommand();
+    EXPECT_EQ(f.primitives.CopyItem(f.At("src/d"), f.At("tgt/d"), true, {}, {}),
+              CopyItemResult::Done);
+    f.primitives.EndCommand();
     EXPECT_EQ(f.Mode("tgt/d"), 0710u);
 }
 
 TEST(FilePrimitives, AFolderThatCannotBeMadeStopsTheCommandWithTheReason) {
     test::FileOpsFixture f;
     f.tree.File("src/a.txt").File("tgt/blocker");
-    EXPECT_FALSE(f.primitives.CopyItem(f.Q("src/a.txt"), f.Q("tgt/blocker/sub")));
+    EXPECT_EQ(
+        f.primitives.CopyItem(f.At("src/a.txt"), f.At("tgt/blocker/sub/a.txt"), false, {}, {}),
+        CopyItemResult::CommandStopped);
     EXPECT_TRUE(f.context.OperationCancelled);
     ASSERT_EQ(f.ui.messages.size(), 1u);
     EXPECT_EQ(f.ui.messages[0].caption, "Velmora error");
-    EXPECT_EQ(f.ui.messages[0].text,
-              "Could not create\n" + f.Q("tgt/blocker/sub") + "\nNot a directory");
+    EXPECT_EQ(f.ui.messages[0].text, "Could not create\n" + f.Q("tgt/blocker/sub") + "\n" +
+                                         f.Q("tgt/blocker") + ": Not a directory");
     EXPECT_EQ(f.ui.messages[0].icon, MessageIcon::Warning);
 }
 
@@ -60,15 +67,17 @@ TEST(FilePrimitives, ReadOnlyDestinationNeedsDelRead) {
     f.settings.ShowScr = true;
     f.tree.File("src/a.txt", "new").Chmod("src/a.txt", 0444);
     f.tree.File("tgt/a.txt", "old").Chmod("tgt/a.txt", 0444);
-    EXPECT_TRUE(f.primitives.CopyItem(f.Q("src/a.txt"), f.Q("tgt")));
+    EXPECT_EQ(f.primitives.CopyItem(f.At("src/a.txt"), f.At("tgt/a.txt"), false, {}, {}),
+              CopyItemResult::Failed);
     EXPECT_EQ(f.Read("tgt/a.txt"), "old");
     ASSERT_EQ(f.ui.messages.size(), 1u);
     EXPECT_EQ(f.ui.messages[0].caption, "Error copying a file");
-    EXPECT_EQ(f.ui.messages[0].text, "Permission denied");
+    EXPECT_EQ(f.ui.messages[0].text, f.Q("tgt/a.txt") + ": Permission denied");
     EXPECT_EQ(f.context.Log.CopiedCount, 0);
 
     f.settings.DelRead = true;
-    EXPECT_TRUE(f.primitives.CopyItem(f.Q("src/a.txt"), f.Q("tgt")));
+    EXPECT_EQ(f.primitives.CopyItem(f.At("src/a.txt"), f.At("tgt/a.txt"), false, {}, {}),
+              CopyItemResult::Done);
     EXPECT_EQ(f.Read("tgt/a.txt"), "new");
     EXPECT_EQ(f.Mode("tgt/a.txt"), 0444u);  // read-only again, like the source
     EXPECT_EQ(f.context.Log.CopiedCount, 1);
@@ -78,7 +87,8 @@ TEST(FilePrimitives, CopiesFromAnOpticalDiscLoseReadOnly) {
     test::FileOpsFixture f;
     f.tree.File("src/a.txt", "x").Chmod("src/a.txt", 0444);
     f.driver.Results.SourceOnCdRom = true;
-    EXPECT_TRUE(f.primitives.CopyItem(f.Q("src/a.txt"), f.Q("tgt")));
+    EXPECT_EQ(f.primitives.CopyItem(f.At("src/a.txt"), f.At("tgt/a.txt"), false, {}, {}),
+              CopyItemResult::Done);
     EXPECT_EQ(f.Mode("tgt/a.txt"), 0644u);
 }
 
@@ -87,9 +97,13 @@ TEST(FilePrimitives, CancelLeavesTheOldDestinationAndNoTemporaryFile) {
     f.tree.SizedFile("src/big", 64 << 20).File("tgt/big", "old contents");
     // Cancelled after the first chunk: nothing of the new copy may be left.
     int calls = 0;
-    const int error = CopyFileAtomically(f.tree.Path("src/big"), f.tree.Path("tgt/big"),
-                                         [&](int64_t, int64_t) { return ++calls < 2; });
-    EXPECT_EQ(error, ECANCELED);
+    const TreeFolder from = OpenTreeFolder(f.tree.Root(), "src", false);
+    const TreeFolder to = OpenTreeFolder(f.tree.Root(), "tgt", false);
+    CopyChecks checks;
+    checks.progress = [&](int64_t, int64_t) { return ++calls < 2; };
+    const CopyResult result = CopyFileAt(from.handle.Get(), "big", to.handle.Get(), "big", checks);
+    EXPECT_EQ(result.failure, CopyFailure::System);
+    EXPECT_EQ(result.error, ECANCELED);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(f.Read("tgt/big"), "old contents");
     EXPECT_EQ(test::CountEntries(f.tree.Path("tgt")), 1);
@@ -97,10 +111,11 @@ TEST(FilePrimitives, CancelLeavesTheOldDestinationAndNoTemporaryFile) {
     f.settings.UseAPI = true;
     f.settings.ShowScr = true;
     f.context.OperationCancelled = true;
-    EXPECT_TRUE(f.primitives.CopyItem(f.Q("src/big"), f.Q("tgt")));
+    EXPECT_EQ(f.primitives.CopyItem(f.At("src/big"), f.At("tgt/big"), false, {}, {}),
+              CopyItemResult::Failed);
     EXPECT_EQ(f.Read("tgt/big"), "old contents");
     ASSERT_EQ(f.ui.messages.size(), 1u);
-    EXPECT_EQ(f.ui.messages[0].text, "Operation canceled");
+    EXPECT_EQ(f.ui.messages[0].text, f.Q("tgt/big") + ": Operation canceled");
 }
 
 TEST(FilePrimitives, PauseHoldsUntilContinueOrCancel) {
@@ -126,7 +141,8 @@ TEST(FilePrimitives, RemoveTreeRemovesLinksNotWhatTheyPointTo) {
     test::FileOpsFixture f;
     f.tree.File("outside/keep.txt").File("tgt/dir/.hidden").File("tgt/dir/sub/file");
     f.tree.Symlink("tgt/dir/to-outside", f.tree.Path("outside"));
-    EXPECT_EQ(f.primitives.RemoveTree(f.Q("tgt/dir")), 0);
+    const TreeFolder parent = OpenTreeFolder(f.tree.Root(), "tgt", false);
+    EXPECT_TRUE(f.primitives.RemoveTree(parent.handle.Get(), "dir", f.Q("tgt/dir"), {}).Removed());
     EXPECT_FALSE(f.Exists("tgt/dir"));
     EXPECT_TRUE(f.Exists("outside/keep.txt"));
 }
@@ -134,10 +150,14 @@ TEST(FilePrimitives, RemoveTreeRemovesLinksNotWhatTheyPointTo) {
 TEST(FilePrimitives, ReadOnlyFilesKeepTheirFolderUnlessDelRead) {
     test::FileOpsFixture f;
     f.tree.File("tgt/dir/locked").Chmod("tgt/dir/locked", 0444);
-    EXPECT_EQ(f.primitives.RemoveTree(f.Q("tgt/dir")), EACCES);
+    const TreeFolder parent = OpenTreeFolder(f.tree.Root(), "tgt", false);
+    const TreeRemoval refused =
+        f.primitives.RemoveTree(parent.handle.Get(), "dir", f.Q("tgt/dir"), {});
+    EXPECT_EQ(refused.error, EACCES);
+    EXPECT_EQ(refused.failedPath, f.tree.Path("tgt/dir/locked"));
     EXPECT_TRUE(f.Exists("tgt/dir/locked"));
     f.settings.DelRead = true;
-    EXPECT_EQ(f.primitives.RemoveTree(f.Q("tgt/dir")), 0);
+    EXPECT_TRUE(f.primitives.RemoveTree(parent.handle.Get(), "dir", f.Q("tgt/dir"), {}).Removed());
     EXPECT_FALSE(f.Exists("tgt/dir"));
 }
 
@@ -145,8 +165,8 @@ TEST(FilePrimitives, DeleteToTheTrashKeepsTheOriginalPath) {
     test::FileOpsFixture f;
     setenv("XDG_DATA_HOME", f.tree.Path("data").c_str(), 1);
     f.tree.File("tgt/a b.txt", "x").File("tgt/folder/inner");
-    f.primitives.DeleteFileItem(true, f.Q("tgt/a b.txt"));
-    f.primitives.DeleteDirItem(true, f.Q("tgt/folder"), false);
+    f.primitives.DeleteFileItem(true, f.At("tgt/a b.txt"), {});
+    f.primitives.DeleteDirItem(true, f.At("tgt/folder"), false, {}, true);
     unsetenv("XDG_DATA_HOME");
     EXPECT_FALSE(f.Exists("tgt/a b.txt"));
     EXPECT_EQ(f.Read("data/Trash/files/a b.txt"), "x");
@@ -162,18 +182,18 @@ TEST(FilePrimitives, DirectDeletionIsPermanentAndAsksForFoldersOnlyWithShowScr) 
     test::FileOpsFixture f;
     f.settings.UseAPI = true;
     f.tree.File("tgt/a.txt").File("tgt/d/x");
-    f.primitives.DeleteFileItem(true, f.Q("tgt/a.txt"));
-    f.primitives.DeleteFileItem(true, f.Q("tgt/a.txt"));  // gone already: nothing happens
+    f.primitives.DeleteFileItem(true, f.At("tgt/a.txt"), {});
+    f.primitives.DeleteFileItem(true, f.At("tgt/a.txt"), {});  // gone already: nothing happens
     EXPECT_FALSE(f.Exists("tgt/a.txt"));
     EXPECT_EQ(f.context.Log.DeletedCount, 1);
     f.settings.ShowScr = true;
     f.ui.answers = {ButtonNo};
-    f.primitives.DeleteDirItem(true, f.Q("tgt/d"), true);
+    f.primitives.DeleteDirItem(true, f.At("tgt/d"), true, {}, true);
     ASSERT_EQ(f.ui.messages.size(), 1u);
     EXPECT_EQ(f.ui.messages[0].text, "OK to delete the following directory:\n" + f.Q("tgt/d"));
     EXPECT_TRUE(f.Exists("tgt/d/x"));
     f.settings.ShowScr = false;
-    f.primitives.DeleteDirItem(true, f.Q("tgt/d"), true);
+    f.primitives.DeleteDirItem(true, f.At("tgt/d"), true, {}, true);
     EXPECT_FALSE(f.Exists("tgt/d"));
     EXPECT_EQ(f.context.Log.DeletedCount, 2);
 }

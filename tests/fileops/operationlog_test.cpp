@@ -41,12 +41,12 @@ TEST(OperationLog, AFailedCopyWritesItsEntryThenTheErrorAndCountsIt) {
     f.settings.LogFile = f.Q("log.txt");
     f.settings.LogTime = false;
     f.context.Log.BeginRun();
-    f.primitives.CopyItem(f.Q("src/vanished.txt"), f.Q("tgt"));
+    f.primitives.CopyItem(f.At("src/vanished.txt"), f.At("tgt/vanished.txt"), false, {}, {});
     f.context.Log.EndRun();
     EXPECT_EQ(f.Read("log.txt"),
-              "\r\nCopying:  " + f.tree.Path("src/vanished.txt") +
-                  "\r\nTo:       " + f.tree.Path("tgt") +
-                  "\r\nError:    No such file or directory\r\n"
+              "\r\nCopying:  " + f.tree.Path("src/vanished.txt") + "\r\nTo:       " +
+                  f.tree.Path("tgt") + "\r\nError:    " + f.tree.Path("src/vanished.txt") +
+                  ": No such file or directory\r\n"
                   "\r\nCopied files and directories:  0\r\n"
                   "Deleted files and directories: 0\r\n"
                   "Errors:                        1\r\n-----------------------\r\n");
@@ -59,8 +59,9 @@ TEST(OperationLog, EverythingWithTimesAndEightBitText) {
     f.settings.LogAll = true;
     f.tree.File("src/\xce\xb1\xce\xb2.txt", "x").File("src/caf\xc3\xa9.txt", "y");
     f.context.Log.BeginRun();
-    f.primitives.CopyItem(f.Q("src/\xce\xb1\xce\xb2.txt"), f.Q("tgt"));
-    f.primitives.CopyItem(f.Q("src/caf\xc3\xa9.txt"), f.Q("tgt"));
+    f.primitives.CopyItem(f.At("src/\xce\xb1\xce\xb2.txt"), f.At("tgt/\xce\xb1\xce\xb2.txt"), false,
+                          {}, {});
+    f.primitives.CopyItem(f.At("src/caf\xc3\xa9.txt"), f.At("tgt/caf\xc3\xa9.txt"), false, {}, {});
     f.context.Log.EndRun();
     const std::string log = f.Read("log.txt");
     EXPECT_NE(log.find("\r\nCopying:  " + f.tree.Path("src/??.txt") + "\r\n"), std::string::npos);
@@ -80,7 +81,7 @@ TEST(OperationLog, ALogInAMissingFolderIsIgnored) {
     f.tree.File("src/a.txt", "x");
     f.context.Log.BeginRun();
     EXPECT_FALSE(f.context.Log.LogOpen());
-    f.primitives.CopyItem(f.Q("src/a.txt"), f.Q("tgt"));
+    f.primitives.CopyItem(f.At("src/a.txt"), f.At("tgt/a.txt"), false, {}, {});
     f.context.Log.EndRun();
     EXPECT_EQ(f.Read("tgt/a.txt"), "x");
     EXPECT_TRUE(f.ui.messages.empty());

@@ -219,25 +219,58 @@ TEST(UpdateCommands, CancelStopsBeforeTheNextRowAndSkipsTheRescan) {
     EXPECT_EQ(f.driver.Results.RowList.size(), rows);  // no rescan
 }
 
-TEST(UpdateCommandsAsUnprivileged, AReadOnlyTargetFolderIsReportedAndTheCommandGoesOn) {
+TEST(UpdateCommandsAsUnprivileged, ReadOnlyFoldersGetTheirModeAfterTheirContentsOnEveryRun) {
+    ASSERT_NE(geteuid(), 0u) << "run this test as an unprivileged user";
+    test::FileOpsFixture f;
+    f.tree.File("src/ro/a.txt", "a").File("src/ro/sub/b.txt", "b");
+    f.tree.Chmod("src/ro/sub", 0555).Chmod("src/ro", 0555);
+    f.settings.AutoScan = false;
+    f.Scan();
+    f.update.UpdateAllClick();
+    EXPECT_EQ(f.Read("tgt/ro/a.txt"), "a");
+    EXPECT_EQ(f.Read("tgt/ro/sub/b.txt"), "b");
+    EXPECT_EQ(f.Mode("tgt/ro"), 0555u);
+    EXPECT_EQ(f.Mode("tgt/ro/sub"), 0555u);
+    // The next run puts a new file into the read-only copy and leaves it read-only.
+    f.tree.Chmod("src/ro", 0755).File("src/ro/c.txt", "c").Chmod("src/ro", 0555);
+    f.Scan();
+    f.update.UpdateAllClick();
+    EXPECT_EQ(f.Read("tgt/ro/c.txt"), "c");
+    EXPECT_EQ(f.Mode("tgt/ro"), 0555u);
+    EXPECT_TRUE(f.ui.messages.empty());
+    for (const char* folder : {"src/ro/sub", "src/ro", "tgt/ro/sub", "tgt/ro"}) {
+        f.tree.Chmod(folder, 0755);
+    }
+}
+
+TEST(UpdateCommandsAsUnprivileged, AFailedCopyIsLoggedWithItsPathAndTheCommandGoesOn) {
     ASSERT_NE(geteuid(), 0u) << "run this test as an unprivileged user";
     test::FileOpsFixture f;
     f.tree.File("src/locked/a.txt", "new").Mtime("src/locked/a.txt", kNew);
     f.tree.File("tgt/locked/a.txt", "old").Mtime("tgt/locked/a.txt", kOld);
     f.tree.File("src/open/b.txt", "b");
-    f.tree.Chmod("tgt/locked", 0555);
+    f.tree.File("src/secret.txt", "s").Chmod("src/secret.txt", 0);
     f.settings.UseAPI = true;
     f.settings.LogFile = f.Q("log.txt");
     f.settings.LogTime = false;
     f.settings.AutoScan = false;
     f.Scan();
+    f.tree.Chmod("tgt/locked/a.txt", 0444);
     f.update.UpdateAllClick();
     EXPECT_EQ(f.Read("tgt/locked/a.txt"), "old");
     EXPECT_EQ(f.Read("tgt/open/b.txt"), "b");
+    EXPECT_FALSE(f.Exists("tgt/secret.txt"));
     const std::string log = f.Read("log.txt");
-    EXPECT_NE(log.find("Error:    Permission denied\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Error:    " + f.tree.Path("tgt/locked/a.txt") + ": Permission denied\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Error:    " + f.tree.Path("src/secret.txt") + ": Permission denied\r\n"),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("Copied files and directories:  1\r\n"), std::string::npos);
-    f.tree.Chmod("tgt/locked", 0755);
+    EXPECT_EQ(f.context.FailureTexts,
+              QStringList({f.Q("src/secret.txt") + ": Permission denied",
+                           f.Q("tgt/locked/a.txt") + ": Permission denied"}));
 }
 
 }  // namespace

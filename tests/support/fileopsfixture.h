@@ -33,6 +33,10 @@ struct FileOpsFixture {
     }
 
     QString Q(const std::string& relative) const { return DecodeName(tree.Path(relative)); }
+    // An item below the temporary folder, which plays the tree's root.
+    ItemLocation At(const std::string& relative) const {
+        return {DecodeName(tree.Root()), DecodeName(relative)};
+    }
     std::string Read(const std::string& relative) const {
         std::string bytes;
         ReadWholeFile(tree.Path(relative), bytes);

@@ -1,0 +1,58 @@
+#include "engine/entryvisibility.h"
+
+#include "engine/pathchecks.h"
+
+namespace velmora {
+
+namespace {
+
+QString TrimLeadingBlanks(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ') {
+        ++i;
+    }
+    return text.mid(i);
+}
+
+}  // namespace
+
+EntryVisibility::EntryVisibility(const CompareJob& job, const ParsedJob& parsed)
+    : m_filePass(!TrimLeadingBlanks(job.Filter).isEmpty()),
+      m_incSubDir(job.IncSubDir),
+      m_filter(job.Filter),
+      m_sourceRoots(parsed.SourceList),
+      m_targetRoots(parsed.TargetList),
+      m_excludedSource(parsed.ExcludedSourceList),
+      m_excludedTarget(parsed.ExcludedTargetList),
+      m_excludedEither(parsed.ExcludedSourceList + parsed.ExcludedTargetList) {}
+
+bool EntryVisibility::SeesFile(QStringView name) const {
+    return m_filePass && m_filter.Matches(name);
+}
+
+bool EntryVisibility::WalksFolder(const QString& name, const QString& fullPath,
+                                  bool isTarget) const {
+    if (!m_incSubDir) {
+        return false;
+    }
+    // Hidden folders are walked only when files are listed too.
+    if (!m_filePass && name.startsWith(u'.')) {
+        return false;
+    }
+    if (m_excludedEither.Matches(name)) {
+        return false;
+    }
+    if (m_excludedSource.IsEmpty() && m_excludedTarget.IsEmpty()) {
+        return true;
+    }
+    const FilterList& own = isTarget ? m_excludedTarget : m_excludedSource;
+    const FilterList& other = isTarget ? m_excludedSource : m_excludedTarget;
+    if (own.Matches(fullPath)) {
+        return false;
+    }
+    const QString counterpart = isTarget ? CounterpartPath(fullPath, m_targetRoots, m_sourceRoots)
+                                         : CounterpartPath(fullPath, m_sourceRoots, m_targetRoots);
+    return !other.Matches(counterpart);
+}
+
+}  // namespace velmora

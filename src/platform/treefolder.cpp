@@ -1,0 +1,97 @@
+#include "platform/treefolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+namespace velmora {
+
+namespace {
+
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+std::string Joined(const std::string& root, std::string_view relative) {
+    std::string path = root;
+    if (!relative.empty()) {
+        if (path.empty() || path.back() != '/') {
+            path.push_back('/');
+        }
+        path.append(relative);
+    }
+    return path;
+}
+
+// Makes the root the user named and its missing parents, links on its way followed as the
+// user's path says.
+void MakeRoot(const std::string& root) {
+    for (size_t slash = root.find('/', 1); slash != std::string::npos;
+         slash = root.find('/', slash + 1)) {
+        ::mkdir(root.substr(0, slash).c_str(), 0777);
+    }
+    ::mkdir(root.c_str(), 0777);
+}
+
+bool IsLinkAt(int folder, const std::string& name) {
+    struct stat st;
+    return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
+}  // namespace
+
+TreeFolder OpenTreeFolder(const std::string& root, const std::string& relative, bool create) {
+    TreeFolder result;
+    const char* rootPath = root.empty() ? "/" : root.c_str();
+    result.handle = FileDescriptor(::open(rootPath, kFolderFlags));
+    if (!result.handle.IsOpen() && errno == ENOENT && create) {
+        MakeRoot(root);
+        result.handle = FileDescriptor(::open(rootPath, kFolderFlags));
+    }
+    if (!result.handle.IsOpen()) {
+        result.error = errno;
+        result.failedPath = root;
+        return result;
+    }
+    size_t start = 0;
+    while (start < relative.size()) {
+        size_t end = relative.find('/', start);
+        if (end == std::string::npos) {
+            end = relative.size();
+        }
+        const std::string name = relative.substr(start, end - start);
+        const std::string_view upTo(relative.data(), end);
+        start = end + 1;
+        if (name.empty() || name == ".") {
+            continue;
+        }
+        const int parent = result.handle.Get();
+        int fd = ::openat(parent, name.c_str(), kFolderFlags | O_NOFOLLOW);
+        if (fd < 0 && errno == ENOENT && create) {
+            // Another process may make it at the same moment: that is as good.
+            if (::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) {
+                result.error = errno;
+                result.failedPath = Joined(root, upTo);
+                result.handle = FileDescriptor();
+                return result;
+            }
+            fd = ::openat(parent, name.c_str(), kFolderFlags | O_NOFOLLOW);
+        }
+        if (fd < 0) {
+            result.error = errno;
+            result.linkInPath = (errno == ENOTDIR || errno == ELOOP) && IsLinkAt(parent, name);
+            result.failedPath = Joined(root, upTo);
+            result.handle = FileDescriptor();
+            return result;
+        }
+        result.handle = FileDescriptor(fd);
+    }
+    return result;
+}
+
+std::string HandlePath(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+}  // namespace velmora
