@@ -234,9 +234,10 @@ CopyItemResult FilePrimitives::CopyItem(const ItemLocation& source, const ItemLo
         };
     }
     if (destinationScan.Known) {
-        // Nothing there is nothing lost; whatever is there must be what the scan saw.
+        // Nothing there is nothing lost; whatever is there must be what the scan saw. A folder
+        // is never replaced by a file: the rename refuses it with the system's reason.
         checks.destination = [&](const ItemStatus& now) {
-            return now.kind == ItemKind::Missing ||
+            return now.kind == ItemKind::Missing || now.kind == ItemKind::Directory ||
                    StillAsScanned(now, destinationScan.Data, utcOffset);
         };
     }
