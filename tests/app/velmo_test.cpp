@@ -78,6 +78,32 @@ TEST_F(Velmo, FailuresShowInTheExitStatus) {
     EXPECT_EQ(outcome.status, 2);
 }
 
+TEST_F(Velmo, EachFailedItemIsNamedOnStandardErrorWithItsReason) {
+    // Direct calls without boxes: the failures would otherwise only be counted.
+    tree.File("home/.config/Tessaline/velmo.ini", "[Config]\nFirst time=0\nUseAPI=1\n");
+    tree.File("A/stale.txt", "newer").File("B/stale.txt", "old").Chmod("B/stale.txt", 0444);
+    tree.Mtime("A/stale.txt", 1700001000).Mtime("B/stale.txt", 1700000000);
+    const Outcome outcome = Run({"/s", Q("A"), "/t", Q("B"), "/u", "/q", "/h", "/d"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.errors, "velmo: " + Q("B/stale.txt") +
+                                  ": Permission denied\nvelmo: 1 file operation(s) failed\n");
+    EXPECT_EQ(Read("B/new.txt"), "fresh");
+}
+
+TEST_F(Velmo, ARowWhoseArchiveCopyFailedKeepsItsTargetThroughAMirror) {
+    tree.File("B/only.txt", "only copy");
+    tree.File("arc/stale.txt", "x").Chmod("arc/stale.txt", 0444);
+    tree.File("arc/only.txt", "x").Chmod("arc/only.txt", 0444);
+    const Outcome outcome =
+        Run({"/s", Q("A"), "/t", Q("B"), "/a", Q("arc"), "/m", "/q", "/h", "/d"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.errors.contains(Q("arc/only.txt") + ": Permission denied"))
+        << outcome.errors.toStdString();
+    EXPECT_EQ(Read("B/stale.txt"), "old");
+    EXPECT_EQ(Read("B/only.txt"), "only copy");
+    EXPECT_EQ(Read("B/new.txt"), "fresh");
+}
+
 TEST_F(Velmo, HelpAndVersion) {
     QProcess process;
     process.start(VELMO_PATH, {"--help"});
