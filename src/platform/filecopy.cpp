@@ -153,7 +153,12 @@ CopyResult Install(int folder, const std::string& temporary, const std::string& 
         return {CopyFailure::DestinationRefused, 0};
     }
     const unsigned flags = present.kind == ItemKind::Missing ? RENAME_NOREPLACE : 0;
-    if (::renameat2(folder, temporary.c_str(), folder, destination.c_str(), flags) != 0) {
+    int result = ::renameat2(folder, temporary.c_str(), folder, destination.c_str(), flags);
+    if (result != 0 && flags != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without the no-replace rename: the check above must do.
+        result = ::renameat(folder, temporary.c_str(), folder, destination.c_str());
+    }
+    if (result != 0) {
         if (errno == EEXIST) {
             return {CopyFailure::DestinationRefused, 0};
         }
