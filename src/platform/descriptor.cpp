@@ -12,6 +12,16 @@ FileDescriptor::~FileDescriptor() {
     }
 }
 
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        m_fd = other.Release();
+    }
+    return *this;
+}
+
 bool FileDescriptor::Close() {
     return ::close(Release()) == 0;
 }

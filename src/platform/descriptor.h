@@ -14,6 +14,9 @@ public:
     ~FileDescriptor();
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(other.Release()) {}
+    // Closes the descriptor held so far.
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
 
     int Get() const { return m_fd; }
     bool IsOpen() const { return m_fd >= 0; }

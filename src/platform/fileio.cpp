@@ -41,6 +41,25 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A regular file for reading. Links are followed (a settings file may be a link to the one kept
+// elsewhere), but a FIFO, socket or device is never opened: opening a FIFO waits for a writer.
+// O_NONBLOCK keeps an item put in place of the file meanwhile from blocking the open.
+FileDescriptor OpenRegularFile(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return FileDescriptor();
+    }
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.IsOpen() || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return FileDescriptor();
+    }
+    const int flags = ::fcntl(file.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return FileDescriptor();
+    }
+    return file;
+}
+
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
@@ -133,8 +152,8 @@ int64_t FirstDifference(int first, int second, int64_t size, char* blockA, char*
 }
 
 bool FilesIdentical(const std::string& first, const std::string& second) {
-    FileDescriptor a(::open(first.c_str(), O_RDONLY | O_CLOEXEC));
-    FileDescriptor b(::open(second.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor a = OpenRegularFile(first);
+    const FileDescriptor b = OpenRegularFile(second);
     struct stat sa;
     struct stat sb;
     if (!a.IsOpen() || !b.IsOpen() || ::fstat(a.Get(), &sa) != 0 || ::fstat(b.Get(), &sb) != 0 ||

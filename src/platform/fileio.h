@@ -17,7 +17,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // temporary file is left. Returns 0 when the new content is in place, else the errno.
 int WriteFileAtomically(const std::string& path, const std::string& bytes);
 
-// True when both files can be read and hold the same bytes. Compares block by block.
+// True when both files can be read and hold the same bytes. Compares block by block. Links are
+// followed; anything but a regular file (a FIFO, socket or device) is never opened and is
+// identical to nothing.
 bool FilesIdentical(const std::string& first, const std::string& second);
 
 // Compares two open files block by block (blocks of `blockSize` in the two buffers), for `size`
