@@ -269,6 +269,9 @@ bool ContentComparison::CompareBlocks(const QString& source, const QString& targ
     if (!to.IsReadable()) {
         return ReportNotOpened(source, target, Side::Target, to);
     }
+    OperationProgress& progress = m_context.Progress;
+    progress.BarMax = 0;
+    progress.BarPosition = 0;
     // A link's content is its target text, never what it points to. The external compare
     // program would follow the links, so Details is not offered for them.
     if (from.Kind() != to.Kind()) {
@@ -286,9 +289,7 @@ bool ContentComparison::CompareBlocks(const QString& source, const QString& targ
     }
     ::posix_fadvise(from.Descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
     ::posix_fadvise(to.Descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    OperationProgress& progress = m_context.Progress;
     progress.BarMax = (size + CompareBlockSize - 1) / CompareBlockSize;
-    progress.BarPosition = 0;
     std::atomic<bool>& cancel = m_context.Driver.CancelRequested;
     // The target is read only as far as the source goes: a longer target that starts with the
     // source's bytes counts as equal when sizes are not compared.

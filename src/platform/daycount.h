@@ -33,7 +33,7 @@ struct LocalDateTime {
 // scanned in winter shows its summer time. Beyond the years the system's time functions reach
 // (about two billion years either way) the scan's offset stays. A day count keeps every
 // millisecond up to about the year 287,000; further away the time of day is as precise as the
-// count (within 22 minutes at the largest 64-bit second count), the date stays true. A count
+// count (within about 11 minutes at the largest 64-bit second count), the date stays true. A count
 // that is not finite gives 1899-12-30.
 LocalDateTime DisplayDateTime(double dayCount, int64_t scanUtcOffsetSeconds);
 
