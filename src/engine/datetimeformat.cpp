@@ -42,6 +42,10 @@ bool HasTwelveHourSpecifier(const QString& pattern) {
     return false;
 }
 
+bool HasFourDigitYear(const LocalDateTime& t) {
+    return t.year >= 1 && t.year <= 9999;
+}
+
 QString AmPmText(QStringView specifier, bool pm) {
     const QString text = pm ? specifier.mid(specifier.size() / 2 + 1).toString()
                             : specifier.left(specifier.size() / 2).toString();
@@ -56,9 +60,21 @@ QString LongTimePattern(const QLocale& locale) {
     return pattern.trimmed();
 }
 
+QString ExpandedDateTimeText(const LocalDateTime& t) {
+    const QString year = QString::number(t.year < 0 ? -t.year : t.year);
+    return QStringLiteral("%1%2-%3-%4 %5:%6:%7")
+        .arg(QChar(t.year < 0 ? u'-' : u'+'))
+        .arg(year, 4, QLatin1Char('0'))
+        .arg(TwoDigits(t.month), TwoDigits(t.day), TwoDigits(t.hour), TwoDigits(t.minute),
+             TwoDigits(t.second));
+}
+
 QString FormatDateTime(const QString& pattern, const LocalDateTime& t, const QLocale& locale) {
+    if (!HasFourDigitYear(t)) {
+        return ExpandedDateTimeText(t);
+    }
     const bool twelveHour = HasTwelveHourSpecifier(pattern);
-    const QDate date(t.year, t.month, t.day);
+    const QDate date(static_cast<int>(t.year), t.month, t.day);
     QString out;
     QChar lastToken;
     qsizetype i = 0;
@@ -110,7 +126,7 @@ QString FormatDateTime(const QString& pattern, const LocalDateTime& t, const QLo
                 }
                 break;
             case u'y':
-                out += count <= 2 ? TwoDigits(t.year % 100)
+                out += count <= 2 ? TwoDigits(static_cast<int>(t.year % 100))
                                   : QStringLiteral("%1").arg(t.year, 4, 10, QLatin1Char('0'));
                 break;
             case u'h': {
@@ -150,7 +166,11 @@ QString FormatDateTime(const QString& pattern, const LocalDateTime& t, const QLo
 }
 
 QString DefaultDateTimeText(const LocalDateTime& t, const QLocale& locale) {
-    const QString date = locale.toString(QDate(t.year, t.month, t.day), QLocale::ShortFormat);
+    if (!HasFourDigitYear(t)) {
+        return ExpandedDateTimeText(t);
+    }
+    const QString date =
+        locale.toString(QDate(static_cast<int>(t.year), t.month, t.day), QLocale::ShortFormat);
     if (t.hour == 0 && t.minute == 0 && t.second == 0 && t.millisecond == 0) {
         return date;
     }

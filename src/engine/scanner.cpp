@@ -10,6 +10,7 @@
 #include "engine/pathlists.h"
 #include "engine/rows.h"
 #include "platform/attributes.h"
+#include "platform/copytemporary.h"
 #include "platform/daycount.h"
 #include "platform/dirlisting.h"
 #include "platform/namecodec.h"
@@ -160,6 +161,11 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
         }
         const bool isDirectory = entry.kind == EntryKind::Directory;
         if (!isDirectory && !visibility.ListsFiles()) {
+            continue;
+        }
+        // What a killed copy left behind is no item of the tree: listed, it would be copied to
+        // the other side or counted as a difference.
+        if (!isDirectory && IsCopyTemporaryName(entry.name)) {
             continue;
         }
         name.resize(0);  // keeps the capacity, unlike clear()

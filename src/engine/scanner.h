@@ -27,7 +27,8 @@ struct ScanContext {
 
 // Walks directory trees into entry maps, one folder per task on a small pool of threads.
 // Regular files and symbolic links that pass the filter become file entries, directories are
-// walked (links to them are not), FIFOs, sockets and devices are left out.
+// walked (links to them are not), FIFOs, sockets and devices are left out, and so are the
+// temporary files of copies that never finished (platform/copytemporary.h).
 class Scanner {
 public:
     explicit Scanner(const ScanContext& context);

@@ -1,20 +1,18 @@
 #include "fileops/contentcomparison.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include "engine/cellformat.h"
 #include "engine/rowpaths.h"
 #include "platform/attributes.h"
 #include "platform/daycount.h"
-#include "platform/descriptor.h"
 #include "platform/fileio.h"
 #include "platform/fileitems.h"
 #include "platform/namecodec.h"
+#include "platform/readableitem.h"
 #include "settings/programsettings.h"
 
 namespace velmora {
@@ -30,12 +28,13 @@ constexpr const char* kModeBitNames[] = {"Others-execute", "Others-write", "Othe
                                          "Owner-execute",  "Owner-write",  "Owner-read",
                                          "Sticky",         "Set-group-ID", "Set-user-ID"};
 
-int OpenForReading(const QString& path) {
-    return ::open(EncodeName(path).c_str(), O_RDONLY | O_CLOEXEC);
-}
-
-QString SystemText(int error) {
-    return QString::fromLocal8Bit(ErrorText(error).c_str());
+// Where two link texts first differ; a text that is the start of the other differs where it
+// ends. kNoDifference when they are the same.
+int64_t FirstDifferenceOfTexts(const std::string& a, const std::string& b) {
+    const auto [at, unused] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    const int64_t offset = at - a.begin();
+    return a.size() == b.size() && offset == static_cast<int64_t>(a.size()) ? kNoDifference
+                                                                            : offset;
 }
 
 }  // namespace
@@ -202,16 +201,14 @@ bool ContentComparison::ComparePair(const QString& source, const QString& target
         return differentAttributes(s.attributes, t.attributes);
     }
     {
-        // The files must open before anything else about them is judged.
-        const FileDescriptor from(OpenForReading(source));
-        if (from.Get() < 0) {
-            return Report(source, target, QStringLiteral("Could not open source"),
-                          SystemText(errno), {}, nullptr, false, false);
+        // The items must open before anything else about them is judged.
+        const ReadableItem from(EncodeName(source));
+        if (!from.IsReadable()) {
+            return ReportNotOpened(source, target, Side::Source, from);
         }
-        const FileDescriptor to(OpenForReading(target));
-        if (to.Get() < 0) {
-            return Report(source, target, QStringLiteral("Could not open target"), {},
-                          SystemText(errno), nullptr, true, false);
+        const ReadableItem to(EncodeName(target));
+        if (!to.IsReadable()) {
+            return ReportNotOpened(source, target, Side::Target, to);
         }
     }
     const int64_t offset = CurrentUtcOffsetSeconds();
@@ -251,32 +248,61 @@ bool ContentComparison::ComparePair(const QString& source, const QString& target
     return CompareBlocks(source, target, s.size);
 }
 
-bool ContentComparison::CompareBlocks(const QString& source, const QString& target, int64_t size) {
-    const FileDescriptor from(OpenForReading(source));
-    if (from.Get() < 0) {
-        return Report(source, target, QStringLiteral("Could not open source"), SystemText(errno),
-                      {}, nullptr, false, false);
+bool ContentComparison::ReportNotOpened(const QString& source, const QString& target, Side side,
+                                        const ReadableItem& item) {
+    const QString reason = QString::fromLocal8Bit(item.Reason().c_str());
+    if (side == Side::Source) {
+        return Report(source, target, QStringLiteral("Could not open source"), reason, {}, nullptr,
+                      false, false);
     }
-    const FileDescriptor to(OpenForReading(target));
-    if (to.Get() < 0) {
-        return Report(source, target, QStringLiteral("Could not open target"), {},
-                      SystemText(errno), nullptr, true, false);
+    return Report(source, target, QStringLiteral("Could not open target"), {}, reason, nullptr,
+                  true, false);
+}
+
+bool ContentComparison::ReportContentDifference(const QString& source, const QString& target,
+                                                int64_t offset, bool detailsAllowed) {
+    const QString text = QStringLiteral("Files different at offset %1 = 0x%2")
+                             .arg(static_cast<qulonglong>(offset))
+                             .arg(QString::number(static_cast<qulonglong>(offset), 16).toUpper());
+    return Report(source, target, text, {}, {}, &m_checkContents, true, detailsAllowed);
+}
+
+bool ContentComparison::CompareBlocks(const QString& source, const QString& target, int64_t size) {
+    const ReadableItem from(EncodeName(source));
+    if (!from.IsReadable()) {
+        return ReportNotOpened(source, target, Side::Source, from);
+    }
+    const ReadableItem to(EncodeName(target));
+    if (!to.IsReadable()) {
+        return ReportNotOpened(source, target, Side::Target, to);
+    }
+    OperationProgress& progress = m_context.Progress;
+    progress.BarMax = 0;
+    progress.BarPosition = 0;
+    // A link's content is its target text, never what it points to. The external compare
+    // program would follow the links, so Details is not offered for them.
+    if (from.Kind() != to.Kind()) {
+        // A link and a file hold different kinds of content: different from the start.
+        return ReportContentDifference(source, target, 0, false);
+    }
+    if (from.Kind() == ReadableKind::Symlink) {
+        // The whole texts count: a link to "a/bc" is not one to "a/b", whatever the size check.
+        const int64_t at = FirstDifferenceOfTexts(from.LinkTarget(), to.LinkTarget());
+        return at == kNoDifference || ReportContentDifference(source, target, at, false);
     }
     if (!m_sourceBlock) {
         m_sourceBlock = std::make_unique_for_overwrite<char[]>(CompareBlockSize);
         m_targetBlock = std::make_unique_for_overwrite<char[]>(CompareBlockSize);
     }
-    ::posix_fadvise(from.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    ::posix_fadvise(to.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    OperationProgress& progress = m_context.Progress;
+    ::posix_fadvise(from.Descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    ::posix_fadvise(to.Descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
     progress.BarMax = (size + CompareBlockSize - 1) / CompareBlockSize;
-    progress.BarPosition = 0;
     std::atomic<bool>& cancel = m_context.Driver.CancelRequested;
     // The target is read only as far as the source goes: a longer target that starts with the
     // source's bytes counts as equal when sizes are not compared.
     const int64_t differenceAt =
         cancel ? kComparisonStopped
-               : FirstDifference(from.Get(), to.Get(), size, m_sourceBlock.get(),
+               : FirstDifference(from.Descriptor(), to.Descriptor(), size, m_sourceBlock.get(),
                                  m_targetBlock.get(), CompareBlockSize, [&] {
                                      if (progress.BarPosition < progress.BarMax) {
                                          ++progress.BarPosition;
@@ -290,11 +316,7 @@ bool ContentComparison::CompareBlocks(const QString& source, const QString& targ
         // Cancel while the blocks were read ends the whole command.
         return false;
     }
-    const QString text =
-        QStringLiteral("Files different at offset %1 = 0x%2")
-            .arg(static_cast<qulonglong>(differenceAt))
-            .arg(QString::number(static_cast<qulonglong>(differenceAt), 16).toUpper());
-    return Report(source, target, text, {}, {}, &m_checkContents, true, true);
+    return ReportContentDifference(source, target, differenceAt, true);
 }
 
 }  // namespace velmora

@@ -4,17 +4,21 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/rows.h"
 #include "fileops/fileoperationcontext.h"
 #include "fileops/fileprimitives.h"
 
 namespace velmora {
+
+class ReadableItem;
 
 // "Read-only Hidden ..." for the set bits, each name followed by a blank; bits 16..27 carry the
 // POSIX permission names, other unnamed bits "Bit#n".
 QString AttributeNames(uint32_t bits);
 
 // Compare selected / Compare all: every pair is checked for presence, attributes, time stamps,
-// sizes and then byte by byte; each difference goes to the difference dialog, whose choices
+// sizes and then byte by byte (links by their target texts, never followed; FIFOs, sockets and
+// devices are never opened); each difference goes to the difference dialog, whose choices
 // can stop reporting a kind of difference or update the target. Nothing is logged, the rows are
 // not changed, no rescan follows. Run on a worker thread; the comparison window's Cancel sets
 // the scan driver's CancelRequested.
@@ -37,7 +41,14 @@ private:
                 bool updateAllowed, bool detailsAllowed);
     // Acts on the difference `text` of the current row: its attributes, or a copy of the source.
     void UpdateTarget(const QString& text);
-    // The byte comparison of step 13; false when the command is to stop.
+    // "Could not open source" or "... target" with the reason: a system error, or a special
+    // item (FIFO, socket, device) that is never opened.
+    bool ReportNotOpened(const QString& source, const QString& target, Side side,
+                         const ReadableItem& item);
+    bool ReportContentDifference(const QString& source, const QString& target, int64_t offset,
+                                 bool detailsAllowed);
+    // The content comparison: byte by byte for two files, the target texts for two links, and
+    // a link against a file differs at offset 0. False when the command is to stop.
     bool CompareBlocks(const QString& source, const QString& target, int64_t size);
 
     FileOperationContext& m_context;

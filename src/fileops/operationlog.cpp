@@ -1,12 +1,12 @@
 #include "fileops/operationlog.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QDateTime>
 #include <QLocale>
 
 #include "engine/datetimeformat.h"
+#include "platform/fileio.h"
 #include "platform/fileitems.h"
 #include "platform/namecodec.h"
 #include "settings/programsettings.h"
@@ -65,8 +65,9 @@ void OperationLog::BeginRun() {
     if (!m_settings.UseAPI || m_settings.LogFile.isEmpty()) {
         return;
     }
-    m_fd = ::open(EncodeName(m_settings.LogFile).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
-                  0666);
+    // A log that is no regular file (a FIFO, whose open waits for a reader, a device, a folder)
+    // is one that cannot be opened: the run goes on without it.
+    m_fd = OpenRegularFileForAppending(EncodeName(m_settings.LogFile), 0666);
     if (m_fd >= 0 && m_settings.LogTime) {
         WriteTimeLine("Start:");
     }

@@ -18,7 +18,8 @@ public:
     OperationLog& operator=(const OperationLog&) = delete;
 
     // Opens the log (only with UseAPI and a LogFile) and writes the start line; resets the
-    // counters in every case. A log that cannot be opened is silently left closed.
+    // counters in every case. A log that cannot be opened, or is not a regular file (a link to
+    // one is), is silently left closed.
     void BeginRun();
     // Statistics, end line and separator, then closes. Does nothing when the log is closed.
     void EndRun();

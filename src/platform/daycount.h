@@ -18,16 +18,23 @@ int64_t CurrentUtcOffsetSeconds();
 // milliseconds (towards the past). Any time a file system stores gives its true day count.
 double DayCountFromFileTime(FileTime time, int64_t utcOffsetSeconds);
 
-// The broken-down local time of an instant, as shown to the user.
+// The broken-down local time of an instant, as shown to the user. The calendar is the
+// proleptic Gregorian one with astronomical year numbers (the year before 1 is 0), so every
+// day count has a date: file systems store times hundreds of billions of years away.
 struct LocalDateTime {
-    int year = 1899, month = 12, day = 30;  // month 1..12, day 1..31
+    int64_t year = 1899;
+    int month = 12, day = 30;  // month 1..12, day 1..31
     int hour = 0, minute = 0, second = 0, millisecond = 0;
     int dayOfWeek = 6;  // 0 Sunday .. 6 Saturday
 };
 
 // The true local time of a day count that a scan made with `scanUtcOffsetSeconds`: the scan's
 // offset is taken back out and the zone's offset at that instant applied, so a summer file
-// scanned in winter shows its summer time.
+// scanned in winter shows its summer time. Beyond the years the system's time functions reach
+// (about two billion years either way) the scan's offset stays. A day count keeps every
+// millisecond up to about the year 287,000; further away the time of day is as precise as the
+// count (within about 11 minutes at the largest 64-bit second count), the date stays true. A count
+// that is not finite gives 1899-12-30.
 LocalDateTime DisplayDateTime(double dayCount, int64_t scanUtcOffsetSeconds);
 
 }  // namespace velmora

@@ -15,6 +15,7 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     FileDescriptor(FileDescriptor&& other) noexcept : m_fd(other.Release()) {}
+    // Closes the descriptor held so far.
     FileDescriptor& operator=(FileDescriptor&& other) noexcept;
 
     int Get() const { return m_fd; }

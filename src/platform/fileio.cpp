@@ -41,6 +41,32 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+int RefusalOf(mode_t mode) {
+    return S_ISDIR(mode) ? EISDIR : EINVAL;
+}
+
+// Back to blocking writes and reads once the open is known to be of a regular file.
+bool ClearNonBlocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// A regular file for reading. Links are followed (a settings file may be a link to the one kept
+// elsewhere), but a FIFO, socket or device is never opened: opening a FIFO waits for a writer.
+// O_NONBLOCK keeps an item put in place of the file meanwhile from blocking the open.
+FileDescriptor OpenRegularFile(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return FileDescriptor();
+    }
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.IsOpen() || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        !ClearNonBlocking(file.Get())) {
+        return FileDescriptor();
+    }
+    return file;
+}
+
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
@@ -106,6 +132,25 @@ int WriteFileAtomically(const std::string& requested, const std::string& bytes) 
     return 0;
 }
 
+int OpenRegularFileForAppending(const std::string& path, mode_t mode) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = RefusalOf(st.st_mode);
+        return -1;
+    }
+    FileDescriptor file(
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, mode));
+    if (!file.IsOpen() || ::fstat(file.Get(), &st) != 0) {
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        file.Close();
+        errno = RefusalOf(st.st_mode);
+        return -1;
+    }
+    return ClearNonBlocking(file.Get()) ? file.Release() : -1;
+}
+
 int64_t FirstDifference(int first, int second, int64_t size, char* blockA, char* blockB,
                         size_t blockSize, const std::function<bool()>& afterBlock) {
     int64_t remaining = size;
@@ -133,8 +178,8 @@ int64_t FirstDifference(int first, int second, int64_t size, char* blockA, char*
 }
 
 bool FilesIdentical(const std::string& first, const std::string& second) {
-    FileDescriptor a(::open(first.c_str(), O_RDONLY | O_CLOEXEC));
-    FileDescriptor b(::open(second.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor a = OpenRegularFile(first);
+    const FileDescriptor b = OpenRegularFile(second);
     struct stat sa;
     struct stat sb;
     if (!a.IsOpen() || !b.IsOpen() || ::fstat(a.Get(), &sa) != 0 || ::fstat(b.Get(), &sb) != 0 ||

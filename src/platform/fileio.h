@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,7 +19,16 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // temporary file is left. Returns 0 when the new content is in place, else the errno.
 int WriteFileAtomically(const std::string& path, const std::string& bytes);
 
-// True when both files can be read and hold the same bytes. Compares block by block.
+// Opens a regular file for appending, creating it (with `mode`, less the umask) when nothing is
+// there. A link to a regular file is followed; a FIFO, device, socket or folder is refused
+// without being opened (opening a FIFO for writing waits for a reader), and O_NONBLOCK keeps one
+// put in its place meanwhile from blocking the open. Returns the descriptor, which the caller
+// closes, or -1 with errno set (EISDIR for a folder, EINVAL for the other kinds).
+int OpenRegularFileForAppending(const std::string& path, mode_t mode);
+
+// True when both files can be read and hold the same bytes. Compares block by block. Links are
+// followed; anything but a regular file (a FIFO, socket or device) is never opened and is
+// identical to nothing.
 bool FilesIdentical(const std::string& first, const std::string& second);
 
 // Compares two open files block by block (blocks of `blockSize` in the two buffers), for `size`

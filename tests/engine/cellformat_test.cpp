@@ -103,6 +103,33 @@ TEST_F(CellFormat, DefaultTimeIsShortDateAndLongTimeWithoutTimeAtMidnight) {
     EXPECT_EQ(FormatTime(midnight, kBerlinWinter, options), "7/1/24");
 }
 
+TEST_F(CellFormat, YearsThatFourDigitsCannotWriteAreWrittenInFullWhateverThePattern) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const struct {
+        FileTime time;
+        const char* expected;
+    } cases[] = {
+        {{253402300800, 0}, "+10000-01-01 00:00:00"},
+        {{-62162121600 + 3723, 0}, "+0000-02-29 01:02:03"},
+        {{-62198755200, 0}, "-0001-01-01 00:00:00"},
+        {{253402300799, 0}, nullptr},  // 9999-12-31 23:59:59: the pattern and the locale
+    };
+    for (const auto& c : cases) {
+        for (const QString& pattern : {QString(), QStringLiteral("yy/mm/dd")}) {
+            ComparisonOptions options;
+            options.DTFormat = pattern;
+            const QString text = FormatTime(DayCountFromFileTime(c.time, 0), 0, options);
+            if (c.expected != nullptr) {
+                EXPECT_EQ(text, c.expected) << pattern.toStdString();
+            } else {
+                EXPECT_TRUE(text.startsWith(pattern.isEmpty() ? "12/31/99 11:59:59" : "99/12/31"))
+                    << text.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(CellFormat, CellsOfFilesDirectoriesAndMissingSides) {
     EntryMap source;
     EntryMap target;

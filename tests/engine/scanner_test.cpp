@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include "platform/attributes.h"
 #include "platform/daycount.h"
 #include "platform/namecodec.h"
@@ -100,6 +102,21 @@ TEST(Scanner, LinksAreFilesNeverWalkedAndSpecialFilesAreLeftOut) {
             EXPECT_EQ(record.Data.Size, 4);  // the link's own size
         }
     }
+}
+
+TEST(Scanner, TemporaryFilesOfUnfinishedCopiesAreNeverListed) {
+    test::TempTree tree;
+    const std::string cutName = std::string(200, 'n');
+    tree.File("report.txt", "kept").File(".report.txt.velmora-aZ09Qx", "half a copy");
+    tree.File("sub/." + cutName + ".velmora-Ab12Cd").Symlink(".link.velmora-Q1w2E3", "report.txt");
+    // Names that merely look like one, and a folder (copies never make folders).
+    tree.File(".velmora-12345").File("x.velmora-ABCDEF").File(".a.velmora-ABCDE!");
+    tree.File("..velmora-ABCDEF").File(".a.velmora-ABCDEFG").File(".d.velmora-ABCDEF/inner.txt");
+    const SideScan scan = Scan(Q(tree.Root()), CompareJob{});
+    const QSet<QString> keys(scan.keys.begin(), scan.keys.end());
+    EXPECT_EQ(keys, QSet<QString>({"report.txt", "sub/ <DIR>", ".velmora-12345", "x.velmora-ABCDEF",
+                                   ".a.velmora-ABCDE!", "..velmora-ABCDEF", ".a.velmora-ABCDEFG",
+                                   ".d.velmora-ABCDEF/ <DIR>", ".d.velmora-ABCDEF/inner.txt"}));
 }
 
 TEST(Scanner, NamesDifferingOnlyInCaseAndInvalidUtf8NamesAreKeptExactly) {

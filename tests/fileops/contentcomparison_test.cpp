@@ -1,8 +1,15 @@
 #include "fileops/contentcomparison.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "fileopsfixture.h"
+#include "hangwatch.h"
 
 namespace velmora {
 namespace {
@@ -102,6 +109,88 @@ TEST(ContentComparison, UpdateAllReplacesTheTargetsWithoutAskingAgain) {
     EXPECT_EQ(f.ui.differences.size(), 1u);
     EXPECT_EQ(f.Read("tgt/a"), "one");
     EXPECT_EQ(f.Read("tgt/b"), "two");
+}
+
+// Each case puts the items x into src and tgt; `swap` runs between the scan and the comparison.
+TEST(ContentComparison, LinksCompareByTheirTextsAndSpecialFilesAreNeverOpened) {
+    struct Expected {
+        const char* text;
+        const char* sourceInfo;
+        const char* targetInfo;
+        bool update;
+    };
+    struct Case {
+        const char* why;
+        std::function<void(test::TempTree&)> make;
+        std::function<void(test::TempTree&)> swap;
+        std::vector<Expected> reports;
+    };
+    const auto links = [](const char* source, const char* target) {
+        return [=](test::TempTree& tree) {
+            tree.Fifo("pipe").Symlink("src/x", source).Symlink("tgt/x", target);
+        };
+    };
+    const auto files = [](test::TempTree& tree) { tree.File("src/x", "abc").File("tgt/x", "abc"); };
+    const auto fifoInstead = [](const char* path) {
+        return [=](test::TempTree& tree) {
+            ASSERT_EQ(::unlink(tree.Path(path).c_str()), 0);
+            tree.Fifo(path);
+        };
+    };
+    const Case cases[] = {
+        {"identical links to a FIFO", links("../pipe", "../pipe"), nullptr, {}},
+        {"identical dangling links", links("gone", "gone"), nullptr, {}},
+        {"links to different places",
+         links("data/one", "data/two"),
+         nullptr,
+         {{"Files different at offset 5 = 0x5", "", "", true}}},
+        {"a link whose text starts the other's",
+         links("data/a", "data/ab"),
+         nullptr,
+         {{"Different sizes", "6 bytes", "7 bytes", true},
+          {"Files different at offset 6 = 0x6", "", "", true}}},
+        {"a link against a file holding its text",
+         [](test::TempTree& tree) {
+             tree.Symlink("src/x", "abc").File("tgt/x", "abc").Chmod("tgt/x", 0777);
+         },
+         nullptr,
+         {{"Different attributes", "Reparse-point ", "", true},
+          {"Files different at offset 0 = 0x0", "", "", true}}},
+        {"a FIFO in the place of the source file",
+         files,
+         fifoInstead("src/x"),
+         {{"Could not open source", "Not a regular file (FIFO)", "", false}}},
+        {"a FIFO in the place of the target file",
+         files,
+         fifoInstead("tgt/x"),
+         {{"Could not open target", "", "Not a regular file (FIFO)", true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        test::FileOpsFixture f;
+        f.settings.DiffProg = "compare-tool %1 %2";
+        c.make(f.tree);
+        f.tree.Mtime("src/x", kTime).Mtime("tgt/x", kTime);
+        f.job.IncEqual = true;
+        f.Scan();
+        ASSERT_EQ(f.driver.Results.RowCount, 1);
+        if (c.swap) {
+            c.swap(f.tree);
+        }
+        const std::vector<std::string> fifos = {f.tree.Path("pipe"), f.tree.Path("src/x"),
+                                                f.tree.Path("tgt/x")};
+        ASSERT_TRUE(test::FinishesWithoutBlocking([&] { f.comparison.CompareAllClick(); }, fifos));
+        ASSERT_EQ(f.ui.differences.size(), c.reports.size());
+        for (size_t i = 0; i < c.reports.size(); ++i) {
+            const DifferenceReport& report = f.ui.differences[i];
+            EXPECT_EQ(report.text, c.reports[i].text);
+            EXPECT_EQ(report.sourceInfo, c.reports[i].sourceInfo);
+            EXPECT_EQ(report.targetInfo, c.reports[i].targetInfo);
+            EXPECT_EQ(report.updateAllowed, c.reports[i].update);
+            // The external program would follow the links or wait on the FIFO.
+            EXPECT_FALSE(report.detailsAllowed);
+        }
+    }
 }
 
 TEST(ContentComparison, CancelInTheDialogEndsTheCommandAfterThisPair) {

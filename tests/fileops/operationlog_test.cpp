@@ -1,10 +1,15 @@
 #include "fileops/operationlog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <regex>
 
 #include "fileopsfixture.h"
+#include "hangwatch.h"
+#include "platform/descriptor.h"
 
 namespace velmora {
 namespace {
@@ -85,6 +90,61 @@ TEST(OperationLog, ALogInAMissingFolderIsIgnored) {
     f.context.Log.EndRun();
     EXPECT_EQ(f.Read("tgt/a.txt"), "x");
     EXPECT_TRUE(f.ui.messages.empty());
+}
+
+// Opening a FIFO for writing waits for a reader; with one, the log would go down the pipe.
+TEST(OperationLog, ALogThatIsNoRegularFileIsNeverOpenedAndTheCommandStillRuns) {
+    const struct {
+        const char* why;
+        const char* logFile;
+        bool withReader;
+    } cases[] = {
+        {"a FIFO nobody reads", "pipe", false},
+        {"a FIFO with a reader", "pipe", true},
+        {"a link to a FIFO with a reader", "to-pipe", true},
+        {"a folder", "folder", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        test::FileOpsFixture f;
+        f.tree.File("src/a.txt", "x").Fifo("pipe").Symlink("to-pipe", "pipe").Dir("folder");
+        const std::string pipe = f.tree.Path("pipe");
+        const FileDescriptor reader(
+            c.withReader ? ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1);
+        f.settings.UseAPI = true;
+        f.settings.LogAll = true;
+        f.settings.LogFile = f.Q(c.logFile);
+        bool logOpened = true;
+        ASSERT_TRUE(test::FinishesWithoutBlocking(
+            [&] {
+                f.context.Log.BeginRun();
+                logOpened = f.context.Log.LogOpen();
+                f.context.Log.EndRun();
+                f.update.UpdateAllClick();
+            },
+            {pipe}));
+        EXPECT_FALSE(logOpened);
+        EXPECT_EQ(f.Read("tgt/a.txt"), "x");
+        EXPECT_TRUE(f.ui.messages.empty());
+        if (reader.IsOpen()) {
+            char byte = 0;
+            EXPECT_EQ(::read(reader.Get(), &byte, 1), 0);  // no writer came, nothing was written
+        }
+        EXPECT_EQ(test::CountEntries(f.tree.Path("folder")), 0);
+    }
+}
+
+TEST(OperationLog, ALogFileMayBeALinkToARegularFile) {
+    test::FileOpsFixture f;
+    f.tree.File("kept/log.txt", "earlier\r\n").Symlink("log", "kept/log.txt");
+    f.settings.UseAPI = true;
+    f.settings.LogFile = f.Q("log");
+    f.settings.LogTime = false;
+    f.settings.LogStat = false;
+    f.context.Log.BeginRun();
+    EXPECT_TRUE(f.context.Log.LogOpen());
+    f.context.Log.EndRun();
+    EXPECT_EQ(f.Read("kept/log.txt"), "earlier\r\n-----------------------\r\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 namespace velmora {
 namespace {
@@ -54,6 +55,41 @@ TEST_F(DayCount, DisplayShowsTheTrueLocalTimeOfASummerFileScannedInWinter) {
     EXPECT_EQ(shown.minute, 0);
     EXPECT_EQ(shown.millisecond, 250);
     EXPECT_EQ(shown.dayOfWeek, 1);  // Monday
+}
+
+TEST_F(DayCount, DisplayGivesTheTrueDateOfEverySecondCount) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kSmallest = std::numeric_limits<int64_t>::min();
+    const struct {
+        FileTime time;
+        int64_t year;
+        int month, day, dayOfWeek;
+        int hour, minute, second, millisecond;  // -1: beyond what the day count keeps
+    } cases[] = {
+        {{kLargest, 999999999}, 292277026596, 12, 4, 0, -1, -1, -1, -1},
+        {{kSmallest, 0}, -292277022657, 1, 27, 0, -1, -1, -1, -1},
+        {{-11644473600, 0}, 1601, 1, 1, 1, 0, 0, 0, 0},
+        {{-62167219200, 0}, 0, 1, 1, 6, 0, 0, 0, 0},  // the year before 1 is a leap year
+        {{-62162121600, 0}, 0, 2, 29, 2, 0, 0, 0, 0},
+        {{-1, 500000000}, 1969, 12, 31, 3, 23, 59, 59, 500},
+        {{253402300800, 0}, 10000, 1, 1, 6, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time.seconds);
+        const LocalDateTime shown = DisplayDateTime(DayCountFromFileTime(c.time, 0), 0);
+        EXPECT_EQ(shown.year, c.year);
+        EXPECT_EQ(shown.month, c.month);
+        EXPECT_EQ(shown.day, c.day);
+        EXPECT_EQ(shown.dayOfWeek, c.dayOfWeek);
+        if (c.hour >= 0) {
+            EXPECT_EQ(shown.hour, c.hour);
+            EXPECT_EQ(shown.minute, c.minute);
+            EXPECT_EQ(shown.second, c.second);
+            EXPECT_EQ(shown.millisecond, c.millisecond);
+        }
+    }
 }
 
 }  // namespace

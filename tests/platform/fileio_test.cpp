@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hangwatch.h"
 #include "temptree.h"
 
 namespace velmora {
@@ -46,6 +47,24 @@ TEST(FileIo, FilesIdenticalComparesEveryByte) {
     EXPECT_FALSE(FilesIdentical(tree.Path("a"), tree.Path("c")));
     EXPECT_FALSE(FilesIdentical(tree.Path("a"), tree.Path("short")));
     EXPECT_FALSE(FilesIdentical(tree.Path("a"), tree.Path("missing")));
+}
+
+// A settings file may be a link to the one kept elsewhere; a FIFO in its place must not hang.
+TEST(FileIo, FilesIdenticalFollowsLinksToFilesButNeverOpensAFifo) {
+    test::TempTree tree;
+    tree.File("kept", "[Config]").Symlink("link", "kept").File("fresh", "[Config]");
+    tree.Fifo("pipe").Symlink("to-pipe", "pipe");
+    EXPECT_TRUE(FilesIdentical(tree.Path("fresh"), tree.Path("link")));
+    bool withFifo = true;
+    bool throughLink = true;
+    EXPECT_TRUE(test::FinishesWithoutBlocking(
+        [&] {
+            withFifo = FilesIdentical(tree.Path("pipe"), tree.Path("pipe"));
+            throughLink = FilesIdentical(tree.Path("fresh"), tree.Path("to-pipe"));
+        },
+        {tree.Path("pipe")}));
+    EXPECT_FALSE(withFifo);
+    EXPECT_FALSE(throughLink);
 }
 
 TEST(FileIo, TemporaryFilesAreUniqueAndInTheTemporaryFolder) {

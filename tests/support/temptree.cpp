@@ -29,11 +29,17 @@ int RemoveOne(const char* path, const struct stat*, int, struct FTW*) {
     return 0;
 }
 
+std::string DefaultBaseFolder() {
+    const char* base = std::getenv("TMPDIR");
+    return base && *base ? base : "/tmp";
+}
+
 }  // namespace
 
-TempTree::TempTree() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/velmora-test-XXXXXX";
+TempTree::TempTree() : TempTree(DefaultBaseFolder()) {}
+
+TempTree::TempTree(const std::string& baseFolder) {
+    std::string pattern = baseFolder + "/velmora-test-XXXXXX";
     char* made = ::mkdtemp(pattern.data());
     EXPECT_NE(made, nullptr) << std::strerror(errno);
     m_root = pattern;

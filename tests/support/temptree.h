@@ -13,6 +13,8 @@ namespace velmora::test {
 class TempTree {
 public:
     TempTree();
+    // The temporary folder inside `baseFolder` instead of $TMPDIR or /tmp.
+    explicit TempTree(const std::string& baseFolder);
     ~TempTree();
     TempTree(const TempTree&) = delete;
     TempTree& operator=(const TempTree&) = delete;

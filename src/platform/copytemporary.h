@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// A copy is written to a temporary file in the destination folder and renamed over the
+// destination once complete. Its name is "." + the first kCopyTemporaryNameBytes bytes of the
+// destination's name + ".velmora-" + six characters of mkstemp's alphabet [A-Za-z0-9]. A run
+// that is killed leaves such a file behind; the scanner must never take it for a real item.
+
+constexpr size_t kCopyTemporaryNameBytes = 200;
+
+// The mkstemp template for a copy to `destinationName` (a bare name, no folder): the six
+// trailing "X" are replaced by mkstemp.
+std::string CopyTemporaryTemplate(std::string_view destinationName);
+
+// True exactly for names that CopyTemporaryTemplate and mkstemp can make: a leading ".", a
+// middle of 1 to kCopyTemporaryNameBytes bytes, then ".velmora-" and six of [A-Za-z0-9].
+bool IsCopyTemporaryName(std::string_view name);
+
+}  // namespace velmora
