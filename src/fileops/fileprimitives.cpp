@@ -10,6 +10,7 @@
 #include "engine/pathlists.h"
 #include "fileops/scancheck.h"
 #include "platform/attributes.h"
+#include "platform/copytemporary.h"
 #include "platform/fileitems.h"
 #include "platform/namecodec.h"
 #include "platform/trash.h"
@@ -60,6 +61,27 @@ bool FilePrimitives::Direct() const {
 
 void FilePrimitives::BeginCommand() {
     m_folderModes.clear();
+    m_leftTemporaries.clear();
+}
+
+void FilePrimitives::RemoveLeftTemporaries(int folder, const std::string& name) {
+    struct stat st;
+    if (::fstat(folder, &st) != 0) {
+        return;
+    }
+    const auto key =
+        std::make_pair(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
+    auto found = m_leftTemporaries.find(key);
+    if (found == m_leftTemporaries.end()) {
+        found = m_leftTemporaries.emplace(key, CopyTemporariesIn(folder)).first;
+    }
+    std::erase_if(found->second, [&](const std::string& temporary) {
+        if (!IsCopyTemporaryOf(temporary, name)) {
+            return false;
+        }
+        RemoveFileAt(folder, temporary);
+        return true;
+    });
 }
 
 void FilePrimitives::EndCommand() {
@@ -243,6 +265,7 @@ CopyItemResult FilePrimitives::CopyItem(const ItemLocation& source, const ItemLo
     }
     const std::string fromName = Bytes(source.Name());
     const std::string toName = Bytes(destination.Name());
+    RemoveLeftTemporaries(to.handle.Get(), toName);
     const CopyResult result =
         CopyFileRetry(from.handle.Get(), fromName, to.handle.Get(), toName, checks);
     switch (result.failure) {

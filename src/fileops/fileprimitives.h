@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fileops/fileoperationcontext.h"
@@ -85,9 +87,14 @@ private:
     bool OpenForDeletion(const ItemLocation& item, bool folder, TreeFolder& parent);
     void LogDeletion(const QString& path, const QString& failure);
     bool Direct() const;
+    // Removes what a killed copy of `name` left in `folder`.
+    void RemoveLeftTemporaries(int folder, const std::string& name);
 
     FileOperationContext& m_context;
     std::vector<FolderMode> m_folderModes;
+    // The leftover copy temporaries of each destination folder (device, inode) the command
+    // copied into: each folder is listed once a command.
+    std::map<std::pair<uint64_t, uint64_t>, std::vector<std::string>> m_leftTemporaries;
 };
 
 }  // namespace velmora

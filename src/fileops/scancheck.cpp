@@ -5,6 +5,7 @@
 #include "engine/pathlists.h"
 #include "engine/scanresults.h"
 #include "platform/attributes.h"
+#include "platform/copytemporary.h"
 #include "platform/daycount.h"
 #include "platform/namecodec.h"
 
@@ -42,6 +43,10 @@ KeepEntryFn KeepUnseenEntries(const ScanResults& results, const ItemLocation& fo
                        !visibility->WalksFolder(name, JoinPath(folderPath, relative), isTarget);
             case ItemKind::File:
             case ItemKind::Symlink:
+                // What a killed copy left behind goes with its folder.
+                if (IsCopyTemporaryName(relativePath.substr(relativePath.rfind('/') + 1))) {
+                    return false;
+                }
                 if (started && (status.mtime >= *started || status.ctime >= *started)) {
                     return true;
                 }

@@ -1,5 +1,9 @@
 #include "platform/copytemporary.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace velmora {
 
 namespace {
@@ -35,6 +39,33 @@ bool IsCopyTemporaryName(std::string_view name) {
         }
     }
     return name.substr(name.size() - kUniqueLength - kMarker.size(), kMarker.size()) == kMarker;
+}
+
+bool IsCopyTemporaryOf(std::string_view temporary, std::string_view destinationName) {
+    const std::string_view middle = destinationName.substr(0, kCopyTemporaryNameBytes);
+    return IsCopyTemporaryName(temporary) &&
+           temporary.size() == 1 + middle.size() + kMarker.size() + kUniqueLength &&
+           temporary.substr(1, middle.size()) == middle;
+}
+
+std::vector<std::string> CopyTemporariesIn(int folder) {
+    std::vector<std::string> names;
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return names;
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (IsCopyTemporaryName(entry->d_name)) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(dir);
+    return names;
 }
 
 }  // namespace velmora

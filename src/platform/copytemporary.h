@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -20,5 +21,11 @@ std::string CopyTemporaryTemplate(std::string_view destinationName);
 // True exactly for names that CopyTemporaryTemplate and mkstemp can make: a leading ".", a
 // middle of 1 to kCopyTemporaryNameBytes bytes, then ".velmora-" and six of [A-Za-z0-9].
 bool IsCopyTemporaryName(std::string_view name);
+
+// True when `temporary` is a copy temporary of the destination `destinationName`.
+bool IsCopyTemporaryOf(std::string_view temporary, std::string_view destinationName);
+
+// The copy temporaries in the open folder `folder` (any handle), by name.
+std::vector<std::string> CopyTemporariesIn(int folder);
 
 }  // namespace velmora

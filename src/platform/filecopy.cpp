@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/copytemporary.h"
 #include "platform/descriptor.h"
 #include "platform/treefolder.h"
 
@@ -48,18 +49,19 @@ private:
     bool m_changed = false;
 };
 
-// A name in the destination's folder that no listing of the tree takes for a real item:
-// "." + the name's first 200 bytes + ".velmora-" + six random letters or digits.
+// A name in the destination's folder that no listing of the tree takes for a real item: the
+// copy template with its "X" replaced by random letters and digits.
 std::string TemporaryNameFor(const std::string& destination) {
     static constexpr char kAlphabet[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char random[6];
+    std::string name = CopyTemporaryTemplate(destination);
+    unsigned char random[16];
     if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
         return {};
     }
-    std::string name = "." + destination.substr(0, 200) + ".velmora-";
-    for (const unsigned char byte : random) {
-        name.push_back(kAlphabet[byte % (sizeof kAlphabet - 1)]);
+    size_t next = 0;
+    for (auto it = name.rbegin(); it != name.rend() && *it == 'X'; ++it) {
+        *it = kAlphabet[random[next++ % sizeof random] % (sizeof kAlphabet - 1)];
     }
     return name;
 }
@@ -172,12 +174,20 @@ CopyResult CopySymlinkAt(int fromFolder, const std::string& fromName, const Item
     if (checks.source && !checks.source(status)) {
         return {CopyFailure::SourceRefused, 0};
     }
+    // A link lengthened since its status was read fills the buffer: read it again, larger.
     std::string target(static_cast<size_t>(std::max<int64_t>(status.size, 255)) + 1, '\0');
-    const ssize_t length = ::readlinkat(fromFolder, fromName.c_str(), target.data(), target.size());
-    if (length < 0) {
-        return {CopyFailure::System, errno, true};
+    for (;;) {
+        const ssize_t length =
+            ::readlinkat(fromFolder, fromName.c_str(), target.data(), target.size());
+        if (length < 0) {
+            return {CopyFailure::System, errno, true};
+        }
+        if (static_cast<size_t>(length) < target.size()) {
+            target.resize(static_cast<size_t>(length));
+            break;
+        }
+        target.resize(target.size() * 2);
     }
-    target.resize(static_cast<size_t>(length));
     WritableFolder writable(toFolder);
     std::string temporary;
     const int error = MakeTemporary(toName, writable, temporary, [&](const char* name) {

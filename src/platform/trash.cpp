@@ -112,8 +112,10 @@ std::string EncodePath(const std::string& path) {
 
 std::string DeletionDate() {
     const time_t now = ::time(nullptr);
-    struct tm local;
-    ::localtime_r(&now, &local);
+    struct tm local {};
+    if (::localtime_r(&now, &local) == nullptr) {
+        ::gmtime_r(&now, &local);
+    }
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
     return text;

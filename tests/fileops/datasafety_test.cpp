@@ -300,6 +300,24 @@ TEST(DataSafety, ASourceFolderOverATargetFileLeavesTheFileAsItWas) {
     EXPECT_EQ(f.ui.messages[0].caption, "Velmora error");
 }
 
+TEST(DataSafety, WhatAKilledCopyLeftIsNeverListedAndGoesWithTheNextCopy) {
+    test::FileOpsFixture f;
+    f.tree.File("src/a.txt", "new").Mtime("src/a.txt", kNew);
+    f.tree.File("tgt/a.txt", "old").Mtime("tgt/a.txt", kOld);
+    f.tree.File("tgt/.a.txt.velmora-Ab12Cd", "half").File("tgt/.b.txt.velmora-Ab12Cd", "other");
+    f.tree.File("tgt/gone/.c.txt.velmora-Zz99Zz", "half");
+    f.settings.UseAPI = true;
+    f.settings.AutoScan = false;
+    f.Scan();
+    EXPECT_EQ(f.driver.Results.RowList.size(), 2u);  // a.txt and the folder gone
+    f.update.MirrorClick();
+    EXPECT_EQ(f.Read("tgt/a.txt"), "new");
+    EXPECT_FALSE(f.Exists("tgt/.a.txt.velmora-Ab12Cd"));
+    EXPECT_EQ(f.Read("tgt/.b.txt.velmora-Ab12Cd"), "other");
+    EXPECT_FALSE(f.Exists("tgt/gone"));
+    EXPECT_FALSE(f.Exists("src/.a.txt.velmora-Ab12Cd"));
+}
+
 TEST(DataSafety, ARowWhoseArchiveCopyFailedIsNeitherReplacedNorDeleted) {
     test::FileOpsFixture f;
     f.tree.File("src/a.txt", "new").Mtime("src/a.txt", kNew);
