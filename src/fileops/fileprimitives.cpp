@@ -326,39 +326,39 @@ int FilePrimitives::DeleteFileRetry(int folder, const std::string& name) {
     return error;
 }
 
-bool FilePrimitives::OpenForDeletion(const ItemLocation& item, bool folder, TreeFolder& parent) {
+bool FilePrimitives::PrepareDeletion(const ItemLocation& item, bool folder, ScannedItem scanned,
+                                     TreeFolder& parent, ItemStatus& status) {
     parent = OpenFolder(item.Folder(), false);
-    if (parent.IsOpen()) {
-        return true;
+    if (!parent.IsOpen()) {
+        if (parent.linkInPath) {
+            DeleteFailed(folder, DecodeName(parent.failedPath), kLinkNotFolder);
+        } else if (parent.error != ENOENT) {
+            DeleteFailed(folder, DecodeName(parent.failedPath), SystemText(parent.error));
+        }
+        return false;
     }
-    if (parent.linkInPath) {
-        DeleteFailed(folder, DecodeName(parent.failedPath), kLinkNotFolder);
-    } else if (parent.error != ENOENT) {
-        DeleteFailed(folder, DecodeName(parent.failedPath), SystemText(parent.error));
+    status = StatItemAt(parent.handle.Get(), Bytes(item.Name()));
+    // What another step already removed is passed over silently.
+    if (status.kind == ItemKind::Missing) {
+        return false;
     }
-    return false;
+    if (scanned.Known && !StillAsScanned(status, scanned.Data, m_context.Results().ScanUtcOffset)) {
+        DeleteFailed(folder, item.Full(), QStringLiteral("changed since the scan; not deleted"));
+        return false;
+    }
+    return true;
 }
 
 void FilePrimitives::DeleteFileItem(bool toTrash, const ItemLocation& item, ScannedItem scanned) {
     TreeFolder parent;
-    if (!OpenForDeletion(item, false, parent)) {
+    ItemStatus status;
+    if (!PrepareDeletion(item, false, scanned, parent, status) ||
+        status.kind == ItemKind::Directory) {
         return;
     }
     const int folder = parent.handle.Get();
     const std::string name = Bytes(item.Name());
     const QString path = item.Full();
-    const ItemStatus status = StatItemAt(folder, name);
-    // What another step already removed is passed over silently.
-    if (status.kind == ItemKind::Missing) {
-        return;
-    }
-    if (scanned.Known && !StillAsScanned(status, scanned.Data, m_context.Results().ScanUtcOffset)) {
-        DeleteFailed(false, path, QStringLiteral("changed since the scan; not deleted"));
-        return;
-    }
-    if (status.kind == ItemKind::Directory) {
-        return;
-    }
     int error = 0;
     if (Direct()) {
         OperationLog& log = m_context.Log;
@@ -391,22 +391,13 @@ void FilePrimitives::DeleteDirItem(bool toTrash, const ItemLocation& item, bool 
         return;
     }
     TreeFolder parent;
-    if (!OpenForDeletion(item, true, parent)) {
+    ItemStatus status;
+    if (!PrepareDeletion(item, true, scanned, parent, status) ||
+        status.kind != ItemKind::Directory) {
         return;
     }
     const int folder = parent.handle.Get();
     const std::string name = Bytes(item.Name());
-    const ItemStatus status = StatItemAt(folder, name);
-    if (status.kind == ItemKind::Missing) {
-        return;
-    }
-    if (scanned.Known && !StillAsScanned(status, scanned.Data, m_context.Results().ScanUtcOffset)) {
-        DeleteFailed(true, path, QStringLiteral("changed since the scan; not deleted"));
-        return;
-    }
-    if (status.kind != ItemKind::Directory) {
-        return;
-    }
     if (ask && (!Direct() || m_context.Settings.ShowScr)) {
         Message question;
         question.caption = QStringLiteral("Velmora");

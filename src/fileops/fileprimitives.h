@@ -82,9 +82,11 @@ private:
     void CopyFailed(const ItemLocation& source, const ItemLocation& destination,
                     const QString& path, const QString& reason);
     void DeleteFailed(bool folder, const QString& path, const QString& reason);
-    // Opens the folder holding an item to delete; false (after a report when that is due)
-    // when there is nothing to delete.
-    bool OpenForDeletion(const ItemLocation& item, bool folder, TreeFolder& parent);
+    // Opens the folder holding an item to delete and looks at the item. False (after a report
+    // when that is due) when there is nothing to delete: the item is gone or changed since the
+    // scan, or its folder cannot be reached.
+    bool PrepareDeletion(const ItemLocation& item, bool folder, ScannedItem scanned,
+                         TreeFolder& parent, ItemStatus& status);
     void LogDeletion(const QString& path, const QString& failure);
     bool Direct() const;
     // Removes what a killed copy of `name` left in `folder`.
