@@ -1,6 +1,10 @@
 #include "engine/entryvisibility.h"
 
+#include <algorithm>
+
 #include "engine/pathchecks.h"
+#include "platform/fileitems.h"
+#include "platform/namecodec.h"
 
 namespace velmora {
 
@@ -24,7 +28,17 @@ EntryVisibility::EntryVisibility(const CompareJob& job, const ParsedJob& parsed)
       m_targetRoots(parsed.TargetList),
       m_excludedSource(parsed.ExcludedSourceList),
       m_excludedTarget(parsed.ExcludedTargetList),
-      m_excludedEither(parsed.ExcludedSourceList + parsed.ExcludedTargetList) {}
+      m_excludedEither(parsed.ExcludedSourceList + parsed.ExcludedTargetList) {
+    for (const QString& root : parsed.SourceList + parsed.TargetList) {
+        if (const std::optional<ItemIdentity> identity = FolderIdentity(EncodeName(root))) {
+            m_roots.push_back(*identity);
+        }
+    }
+}
+
+bool EntryVisibility::IsRoot(const ItemIdentity& folder) const {
+    return std::find(m_roots.begin(), m_roots.end(), folder) != m_roots.end();
+}
 
 bool EntryVisibility::SeesFile(QStringView name) const {
     return m_filePass && m_filter.Matches(name);

@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <vector>
 #include "engine/comparejob.h"
+
 #include "engine/wildcard.h"
+#include "platform/itemidentity.h"
 
 namespace velmora {
 
@@ -21,6 +24,9 @@ public:
     bool SeesFile(QStringView name) const;
     // The folder `name`, whose full path on its side is `fullPath`, is listed and walked.
     bool WalksFolder(const QString& name, const QString& fullPath, bool isTarget) const;
+    // The folder is one of the job's roots: a tree never holds another tree of the job (a
+    // source inside its target would otherwise be a target-only folder that Mirror removes).
+    bool IsRoot(const ItemIdentity& folder) const;
 
 private:
     bool m_filePass;
@@ -31,6 +37,7 @@ private:
     FilterList m_excludedSource;
     FilterList m_excludedTarget;
     FilterList m_excludedEither;  // both lists: bare folder names are skipped on either side
+    std::vector<ItemIdentity> m_roots;
 };
 
 }  // namespace velmora

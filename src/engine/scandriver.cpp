@@ -199,6 +199,7 @@ void ScanDriver::CompareClick(CompareJob& job) {
     Results.ScanStarted = scanStarted;
     Results.Visibility = std::move(visibility);
     Results.UnreadableFolders = scanner.UnreadablePaths();
+    Results.UnreadablePrefixes = scanner.UnreadablePrefixes();
     DirSourceLabel = pairs == 1 ? parsed.SourceList.front() : QString();
     DirTargetLabel = pairs == 1 ? parsed.TargetList.front() : QString();
     if (ScanCompleted) {

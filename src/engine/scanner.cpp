@@ -187,7 +187,8 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
             continue;
         }
         const QString childRelative = JoinPath(relativePath, name);
-        if (!visibility.WalksFolder(name, JoinPath(walk.root, childRelative), walk.isTarget)) {
+        if (visibility.IsRoot(entry.identity) ||
+            !visibility.WalksFolder(name, JoinPath(walk.root, childRelative), walk.isTarget)) {
             continue;
         }
         if (c.ListDirs) {

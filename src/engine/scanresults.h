@@ -41,9 +41,11 @@ struct ScanResults {
     int NewerTargetCount = 0;
     int EqualCount = 0;
 
-    // Folders that exist but could not be read; they and their contents were left out on both
-    // sides. Relative paths, with the pair prefix in a job of several pairs.
+    // Folders that exist but could not be read (full paths); they and their contents were left
+    // out on both sides, as were the folders at the same place on the other side.
     QStringList UnreadableFolders;
+    // The key prefixes of those folders ("sub/dir/", "2/sub/").
+    QStringList UnreadablePrefixes;
 
     // Refresh is possible once a scan has completed.
     bool RefreshEnabled = false;

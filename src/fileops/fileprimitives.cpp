@@ -20,6 +20,8 @@ namespace velmora {
 namespace {
 
 const QString kLinkNotFolder = QStringLiteral("is a symbolic link, not a folder");
+const QString kKeptNotice = QStringLiteral(
+    ": kept; it holds items the comparison does not list or that changed since the scan");
 
 std::string Bytes(const QString& path) {
     return EncodeName(path);
@@ -76,7 +78,10 @@ void FilePrimitives::RemoveLeftTemporaries(int folder, const std::string& name) 
         found = m_leftTemporaries.emplace(key, CopyTemporariesIn(folder)).first;
     }
     std::erase_if(found->second, [&](const std::string& temporary) {
-        if (!IsCopyTemporaryOf(temporary, name)) {
+        // Only a file: an interrupted copy leaves a regular file (a link's copy is renamed at
+        // once), and a link of that name is more likely the user's own.
+        if (!IsCopyTemporaryOf(temporary, name) ||
+            StatItemAt(folder, temporary).kind != ItemKind::File) {
             return false;
         }
         RemoveFileAt(folder, temporary);
@@ -416,6 +421,10 @@ void FilePrimitives::DeleteDirItem(bool toTrash, const ItemLocation& item, bool 
         }
         return;
     }
+    if (ContentsUnlisted(m_context.Results(), path, status)) {
+        m_context.Notices.append(path + kKeptNotice);
+        return;
+    }
     OperationLog& log = m_context.Log;
     if (Direct() && log.LogOpen() && log.LogAll()) {
         log.LogDelete(path);
@@ -430,9 +439,7 @@ void FilePrimitives::DeleteDirItem(bool toTrash, const ItemLocation& item, bool 
         return;
     }
     if (removal.kept) {
-        m_context.Notices.append(
-            path + QStringLiteral(": kept; it holds items the comparison does not list or that "
-                                  "changed since the scan"));
+        m_context.Notices.append(path + kKeptNotice);
         return;
     }
     if (Direct()) {

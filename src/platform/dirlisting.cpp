@@ -86,6 +86,7 @@ bool DirectoryReader::Next(DirEntry& entry) {
                        static_cast<uint32_t>(st.st_mtim.tv_nsec)};
         entry.size = static_cast<int64_t>(st.st_size);
         entry.mode = static_cast<uint32_t>(st.st_mode);
+        entry.identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
         return true;
     }
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/filetime.h"
+#include "platform/itemidentity.h"
 
 namespace velmora {
 
@@ -24,6 +25,7 @@ struct DirEntry {
     FileTime mtime;     // modification time
     int64_t size = 0;   // st_size of the entry itself (a link's own size)
     uint32_t mode = 0;  // st_mode
+    ItemIdentity identity;
 };
 
 // Reads one directory with the entries' own status (lstat semantics), "." and ".." left out.

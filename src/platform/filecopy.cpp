@@ -241,9 +241,16 @@ CopyResult CopyRegularOnce(int from, const struct stat& before, int toFolder,
         return discard({CopyFailure::ChangedWhileCopying, 0});
     }
     mode_t mode = before.st_mode & 07777;
-    if (before.st_uid != ::geteuid()) {
-        // A set-user-ID program must not become one of ours.
+    struct stat copy;
+    if (::fstat(to.Get(), &copy) != 0) {
+        return discard({CopyFailure::System, errno});
+    }
+    // A set-user-ID or set-group-ID program must not become one of another owner or group.
+    if (copy.st_uid != before.st_uid) {
         mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+    }
+    if (copy.st_gid != before.st_gid) {
+        mode &= ~static_cast<mode_t>(S_ISGID);
     }
     const struct timespec times[2] = {before.st_atim, before.st_mtim};
     if (::fchmod(to.Get(), mode) != 0 || ::futimens(to.Get(), times) != 0) {
@@ -273,6 +280,10 @@ CopyResult CopyFileAt(int fromFolder, const std::string& fromName, int toFolder,
         return CopySymlinkAt(fromFolder, fromName, status, toFolder, toName, checks);
     }
     if (status.kind != ItemKind::File) {
+        // Something else in the place of what was seen (a FIFO, a folder) is a change.
+        if (checks.source && !checks.source(status)) {
+            return {CopyFailure::SourceRefused, 0};
+        }
         return {CopyFailure::System, status.kind == ItemKind::Directory ? EISDIR : EINVAL, true};
     }
     // Without blocking: a FIFO put in the file's place must not hang the copy.

@@ -40,7 +40,8 @@ struct CopyChecks {
 
 // Copies the file or symbolic link (as a link) `fromName` of the open folder `fromFolder` to
 // `toName` in `toFolder`, keeping the source's modification time (ns) and permission bits;
-// set-user-ID and set-group-ID are dropped when the copy's owner is not the source's owner. The
+// set-user-ID and set-group-ID are dropped when the copy's owner is not the source's owner,
+// set-group-ID also when the group differs. The
 // source is opened without following a link and without blocking, and must be a regular file.
 // The copy is written to a temporary file in the destination folder and renamed over the
 // destination only when complete, so a cancel, an error, a full disk or a crash never leaves a

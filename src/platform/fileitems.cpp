@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,6 +60,7 @@ ItemStatus StatusOf(const std::string& name, const struct statx& st) {
         status.birth = TimeOf(st.stx_btime);
     }
     status.owner = st.stx_uid;
+    status.identity = {makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino};
     status.attributes = AttributeBits(name, EntryKindOf(status.kind), st.stx_mode);
     return status;
 }
@@ -153,6 +155,14 @@ struct RemovalWalk {
 };
 
 }  // namespace
+
+std::optional<ItemIdentity> FolderIdentity(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return std::nullopt;
+    }
+    return ItemIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
 
 ItemStatus StatItem(const std::string& path, int* error) {
     return StatItemAt(AT_FDCWD, path, error);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/filetime.h"
+#include "platform/itemidentity.h"
 
 namespace velmora {
 
@@ -20,8 +21,12 @@ struct ItemStatus {
     FileTime ctime;                 // the last change of data, name or metadata
     std::optional<FileTime> birth;  // when the file system records it
     uint32_t owner = 0;             // st_uid
-    uint32_t attributes = 0;        // attribute bits (platform/attributes.h)
+    ItemIdentity identity;
+    uint32_t attributes = 0;  // attribute bits (platform/attributes.h)
 };
+
+// The identity of the folder at `path`, links followed (a root the user named may be one).
+std::optional<ItemIdentity> FolderIdentity(const std::string& path);
 
 // lstat of the path; kind Missing (and `error` set) when it cannot be read.
 ItemStatus StatItem(const std::string& path, int* error = nullptr);

@@ -2,11 +2,12 @@
 // delete through a link, replace or delete what changed after the scan, delete what the job does
 // not list, or take a folder for a file because of its name.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -316,6 +317,105 @@ TEST(DataSafety, WhatAKilledCopyLeftIsNeverListedAndGoesWithTheNextCopy) {
     EXPECT_EQ(f.Read("tgt/.b.txt.velmora-Ab12Cd"), "other");
     EXPECT_FALSE(f.Exists("tgt/gone"));
     EXPECT_FALSE(f.Exists("src/.a.txt.velmora-Ab12Cd"));
+}
+
+TEST(DataSafety, ATreeNeverHoldsTheOtherTree) {
+    {
+        SCOPED_TRACE("the source inside its target, mirrored");
+        test::FileOpsFixture f;
+        f.tree.File("tgt/src/precious.txt", "p").File("tgt/src/d/q.txt", "q");
+        f.tree.File("tgt/other.txt", "o");
+        f.job.Source = f.Q("tgt/src");
+        f.settings.UseAPI = true;
+        f.Scan();
+        EXPECT_EQ(f.Row("src/ <DIR>"), nullptr);
+        f.update.MirrorClick();
+        EXPECT_EQ(f.Read("tgt/src/precious.txt"), "p");
+        EXPECT_EQ(f.Read("tgt/src/d/q.txt"), "q");
+        EXPECT_FALSE(f.Exists("tgt/other.txt"));
+        EXPECT_EQ(f.Read("tgt/precious.txt"), "p");
+    }
+    {
+        SCOPED_TRACE("the target inside its source, updated twice");
+        test::FileOpsFixture f;
+        f.tree.File("src/a.txt", "a");
+        f.tree.Dir("src/backup");
+        f.job.Target = f.Q("src/backup");
+        f.Scan();
+        f.update.UpdateAllClick();
+        f.Scan();
+        f.update.UpdateAllClick();
+        EXPECT_EQ(f.Read("src/backup/a.txt"), "a");
+        EXPECT_FALSE(f.Exists("src/backup/backup"));
+    }
+}
+
+// A chain of folders whose full path is longer than the system takes: the scan cannot list the
+// deepest one.
+void MakeDeepChain(const std::string& parent, int levels, const std::string& file) {
+    const std::string name(200, 'd');
+    int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    for (int level = 0; level < levels; ++level) {
+        ASSERT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
+        const int child = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        ASSERT_GE(child, 0);
+        fd = child;
+    }
+    const int out = ::openat(fd, file.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(out, 0);
+    ASSERT_EQ(::write(out, "deep", 4), 4);
+    ::close(out);
+    ::close(fd);
+}
+
+bool DeepFileExists(const std::string& parent, int levels, const std::string& file) {
+    const std::string name(200, 'd');
+    int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level < levels && fd >= 0; ++level) {
+        const int child = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = child;
+    }
+    struct stat st;
+    const bool exists = fd >= 0 && ::fstatat(fd, file.c_str(), &st, 0) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return exists;
+}
+
+TEST(DataSafety, AFolderTheScanCouldNotListKeepsItsContents) {
+    test::FileOpsFixture f;
+    f.tree.File("src/keep.txt", "k").Dir("tgt/top");
+    MakeDeepChain(f.tree.Path("tgt/top"), 25, "deepfile");
+    f.settings.UseAPI = true;
+    // Made a clock tick before the scan: only the scan's view may keep them.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    f.Scan();
+    ASSERT_FALSE(f.driver.Results.UnreadableFolders.isEmpty());
+    f.update.MirrorClick();
+    EXPECT_TRUE(DeepFileExists(f.tree.Path("tgt/top"), 25, "deepfile"));
+    EXPECT_FALSE(f.context.Notices.isEmpty());
+    EXPECT_EQ(f.context.FailureCount, 0) << f.context.FailureTexts.join(u'\n').toStdString();
+}
+
+TEST(DataSafetyAsUnprivileged, TheOtherSidesFolderOfAnUnreadableOneKeepsItsContents) {
+    ASSERT_NE(geteuid(), 0u) << "run this test as an unprivileged user";
+    test::FileOpsFixture f;
+    f.tree.File("src/x/hidden.txt", "h").Chmod("src/x", 0);
+    f.tree.File("tgt/x/unseen.txt", "never compared");
+    f.settings.UseAPI = true;
+    f.settings.MinDele = 0;
+    f.job.IncEqual = true;
+    f.Scan();
+    ASSERT_NE(f.Row("x/ <DIR>"), nullptr);
+    f.SelectOnly({"x/ <DIR>"});
+    f.deletion.EraseTargetClick();
+    f.tree.Chmod("src/x", 0755);
+    EXPECT_EQ(f.Read("tgt/x/unseen.txt"), "never compared");
+    EXPECT_EQ(f.context.Notices.size(), 1);
 }
 
 TEST(DataSafety, ARowWhoseArchiveCopyFailedIsNeitherReplacedNorDeleted) {

@@ -75,23 +75,43 @@ TEST(FileCopy, AFifoInTheSourcesPlaceIsRefusedWithoutWaiting) {
     EXPECT_EQ(test::CountEntries(tree.Path("tgt")), 0);
 }
 
-TEST(FileCopy, SetUserAndGroupIdStayOnlyWhenTheOwnerStays) {
+TEST(FileCopy, SetUserAndGroupIdStayOnlyWithTheirOwnerAndGroup) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "giving a file to another owner needs root";
     }
+    struct Case {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t copied;
+    };
+    const Case cases[] = {
+        {"ours", 0, 0, 06755},
+        {"another owner's", 65534, 65534, 0755},
+        {"ours, another group's", 0, 65534, 04755},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempTree tree;
+        tree.File("src/program", "x").Dir("tgt");
+        ASSERT_EQ(::chown(tree.Path("src/program").c_str(), c.owner, c.group), 0);
+        tree.Chmod("src/program", 06755);  // after chown, which clears the bits
+        const Folders folders(tree);
+        ASSERT_TRUE(folders.Copy("program").Succeeded());
+        struct stat st;
+        ASSERT_EQ(::stat(tree.Path("tgt/program").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.copied);
+    }
+}
+
+TEST(FileCopy, SomethingElseInTheSourcesPlaceIsAChange) {
     test::TempTree tree;
-    tree.File("src/ours", "x").File("src/theirs", "y").Dir("tgt");
-    tree.Chmod("src/ours", 06755).Chmod("src/theirs", 06755);
-    ASSERT_EQ(::chown(tree.Path("src/theirs").c_str(), 65534, 65534), 0);
-    ASSERT_EQ(::chmod(tree.Path("src/theirs").c_str(), 06755), 0);  // chown cleared the bits
+    tree.Fifo("src/a").File("tgt/a", "old");
     const Folders folders(tree);
-    ASSERT_TRUE(folders.Copy("ours").Succeeded());
-    ASSERT_TRUE(folders.Copy("theirs").Succeeded());
-    struct stat st;
-    ASSERT_EQ(::stat(tree.Path("tgt/ours").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 06755u);
-    ASSERT_EQ(::stat(tree.Path("tgt/theirs").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    CopyChecks checks;
+    checks.source = [](const ItemStatus& now) { return now.kind == ItemKind::File; };
+    EXPECT_EQ(folders.Copy("a", checks).failure, CopyFailure::SourceRefused);
+    EXPECT_EQ(test::ReadFile(tree.Path("tgt/a")), "old");
 }
 
 }  // namespace
