@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -95,6 +96,8 @@ int RunWindow(int argc, char** argv, const QStringList& arguments) {
 
 int main(int argc, char** argv) {
     using namespace velmora;
+    // A file growing past the size limit is a failed write to report, not a reason to die.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Arguments are bytes: a path that is not valid UTF-8 keeps its exact bytes.
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {

@@ -67,11 +67,37 @@ FileDescriptor OpenRegularFile(const std::string& path) {
     return file;
 }
 
+bool IsProcessStream(const std::string& path) {
+    return path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0;
+}
+
+// Writes into what is at `path` without replacing it: a pipe, a FIFO with a reader, a terminal,
+// or the file a shell redirected a stream to. A FIFO nobody reads is refused, not waited for.
+int WriteInPlace(const std::string& path, const std::string& bytes, int flags) {
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags));
+    if (!file.IsOpen()) {
+        return errno;
+    }
+    struct stat st;
+    if (::fstat(file.Get(), &st) != 0) {
+        return errno;
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode) &&
+        !S_ISSOCK(st.st_mode)) {
+        return RefusalOf(st.st_mode);
+    }
+    if (!ClearNonBlocking(file.Get()) || !WriteAll(file.Get(), bytes.data(), bytes.size())) {
+        return errno;
+    }
+    return file.Close() ? 0 : errno;
+}
+
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
     bytes.clear();
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // A device or FIFO could give bytes for ever (/dev/zero) or never.
+    const FileDescriptor fd = OpenRegularFile(path);
     if (fd.Get() < 0) {
         return false;
     }
@@ -93,6 +119,15 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
 }
 
 int WriteFileAtomically(const std::string& requested, const std::string& bytes) {
+    if (requested.empty()) {
+        return ENOENT;
+    }
+    // The standard streams and other descriptors of the process ("/dev/stdout", "/dev/fd/3")
+    // are written where they lead, whatever that is: replacing a file behind them would lose
+    // what is written.
+    if (IsProcessStream(requested)) {
+        return WriteInPlace(requested, bytes, O_APPEND);
+    }
     // A link (a settings file kept elsewhere) stays a link: its target is replaced.
     std::string path = requested;
     struct stat link;
@@ -103,26 +138,40 @@ int WriteFileAtomically(const std::string& requested, const std::string& bytes) 
             std::free(resolved);
         }
     }
+    struct stat old;
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        // Only a regular file is replaced; a FIFO or a terminal takes the bytes in place.
+        if (S_ISFIFO(old.st_mode) || S_ISCHR(old.st_mode)) {
+            return WriteInPlace(path, bytes, 0);
+        }
+        return RefusalOf(old.st_mode);
+    }
+    // A file without write permission is not ours to replace, even where the folder would let
+    // the rename through.
+    if (exists &&
+        ((old.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)) {
+        return EACCES;
+    }
     std::string temporary = path + ".XXXXXX";
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.Get() < 0) {
         return errno;
     }
-    struct stat old;
     mode_t mode = 0;
-    if (::stat(path.c_str(), &old) == 0) {
+    if (exists) {
         mode = old.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    const bool written = ::fchmod(fd.Get(), mode) == 0 &&
-                         WriteAll(fd.Get(), bytes.data(), bytes.size()) && ::fsync(fd.Get()) == 0 &&
-                         fd.Close();
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    int error = 0;
+    if (::fchmod(fd.Get(), mode) != 0 || !WriteAll(fd.Get(), bytes.data(), bytes.size()) ||
+        ::fsync(fd.Get()) != 0 || !fd.Close() || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno != 0 ? errno : EIO;
         ::unlink(temporary.c_str());
-        return false;
+        return error;
     }
     // Make the rename itself durable.
     FileDescriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -10,13 +10,18 @@ namespace velmora {
 
 // Whole-file helpers for small files the program owns (settings, lists). Paths are bytes.
 
-// Reads the whole file into `bytes`; false (and `bytes` empty) when it cannot be read.
+// Reads the whole regular file (links followed) into `bytes`; false (and `bytes` empty) when it
+// cannot be read or is something else (a device or FIFO is never opened).
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Replaces the file with `bytes` so that it is never seen truncated or empty: the bytes go to a
 // temporary file in the same folder, which is flushed to disk and then renamed over the old one.
-// An existing file's permission bits are kept. On failure the old file is untouched and no
-// temporary file is left. Returns 0 when the new content is in place, else the errno.
+// An existing file's permission bits are kept; one without write permission for us is refused
+// (EACCES). Only a regular file is replaced: a FIFO or character device (a terminal,
+// /dev/null) takes the bytes in place, and so does a stream of the process named under /dev or
+// /proc ("/dev/stdout"); a folder is refused with EISDIR, anything else with EINVAL. On
+// failure the old file is untouched and no temporary file is left. Returns 0 when the new
+// content is in place, else the errno.
 int WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 // Opens a regular file for appending, creating it (with `mode`, less the umask) when nothing is

@@ -1,8 +1,19 @@
 #include "platform/fileio.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +46,120 @@ TEST(FileIo, AtomicWriteThroughALinkReplacesItsTarget) {
     ASSERT_EQ(::lstat(tree.Path("link.ini").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(test::ReadFile(tree.Path("real.ini")), "new");
+}
+
+TEST(FileIo, AFailedAtomicWriteSaysWhyAndKeepsTheOldFile) {
+    struct Case {
+        const char* name;
+        std::function<void(test::TempTree&)> prepare;  // after the old file exists
+        std::string file;
+        int error;
+    };
+    const Case cases[] = {
+        {"a folder in the way", [](test::TempTree& t) { t.Dir("out/list.csv"); }, "out/list.csv",
+         EISDIR},
+        {"an empty name", [](test::TempTree&) {}, "", ENOENT},
+        {"a file we may not write", [](test::TempTree& t) { t.Chmod("out/list.csv", 0444); },
+         "out/list.csv", EACCES},
+        {"a socket", [](test::TempTree&) {}, "out/socket", EINVAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempTree tree;
+        if (std::string(c.name) != "a folder in the way") {
+            tree.File("out/list.csv", "old");
+        }
+        c.prepare(tree);
+        if (c.file == "out/socket") {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, tree.Path("out/socket").c_str(),
+                         sizeof address.sun_path - 1);
+            ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            ::close(fd);
+        }
+        const std::string path = c.file.empty() ? std::string() : tree.Path(c.file);
+        EXPECT_EQ(WriteFileAtomically(path, "new"), c.error);
+        if (c.error != EISDIR && !c.file.empty() && c.file != "out/socket") {
+            EXPECT_EQ(test::ReadFile(tree.Path(c.file)), "old");
+        }
+        EXPECT_LE(test::CountEntries(tree.Path("out")), 2);  // no temporary file stays
+        tree.Chmod("out", 0755);
+    }
+}
+
+TEST(FileIo, AWriteBeyondTheFileSizeLimitFailsWithTheReason) {
+    test::TempTree tree;
+    tree.File("list.csv", "old");
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{1024, limit.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const int error = WriteFileAtomically(tree.Path("list.csv"), std::string(4096, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(test::ReadFile(tree.Path("list.csv")), "old");
+    EXPECT_EQ(test::CountEntries(tree.Root()), 1);
+}
+
+TEST(FileIo, AFullDiskFailsTheWriteWithTheReason) {
+    test::TempTree tree;
+    tree.Dir("small");
+    const std::string small = tree.Path("small");
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "mounting a small file system needs root";
+    }
+    const std::string path = small + "/list.csv";
+    EXPECT_EQ(WriteFileAtomically(path, "old"), 0);
+    const int error = WriteFileAtomically(path, std::string(1 << 20, 'x'));
+    const std::string kept = test::ReadFile(path);
+    const int left = test::CountEntries(small);
+    ::umount(small.c_str());
+    EXPECT_EQ(error, ENOSPC);
+    EXPECT_EQ(kept, "old");
+    EXPECT_EQ(left, 1);
+}
+
+TEST(FileIo, FifosTerminalsAndStreamsAreWrittenInPlace) {
+    test::TempTree tree;
+    tree.Fifo("pipe");
+    const std::string fifo = tree.Path("pipe");
+    // Nobody reads: refused at once, never waited for, and the FIFO stays a FIFO.
+    EXPECT_EQ(WriteFileAtomically(fifo, "lost"), ENXIO);
+    std::string received;
+    std::thread reader([&] {
+        const int fd = ::open(fifo.c_str(), O_RDONLY);
+        char buffer[64];
+        for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+            received.append(buffer, static_cast<size_t>(got));
+        }
+        ::close(fd);
+    });
+    int error = -1;
+    for (int attempt = 0; attempt < 200 && error != 0; ++attempt) {
+        error = WriteFileAtomically(fifo, "through the pipe");
+        if (error != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    reader.join();
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(received, "through the pipe");
+    struct stat st;
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_EQ(WriteFileAtomically("/dev/null", "gone"), 0);
+    struct stat after;
+    ASSERT_EQ(::stat("/dev/null", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_ino, st.st_ino);
 }
 
 TEST(FileIo, FilesIdenticalComparesEveryByte) {
