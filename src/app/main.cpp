@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/display.h"
 #include "app/usage.h"
 #include "engine/scandriver.h"
 #include "fileops/deletecommands.h"
@@ -20,7 +21,9 @@
 #include "settings/tini.h"
 #include "ui/singleinstance.h"
 #include "ui/tmainform.h"
+#include "unattended/argumentcheck.h"
 #include "unattended/commandline.h"
+#include "unattended/diagnostics.h"
 #include "unattended/headlessinteraction.h"
 #include "unattended/sequencer.h"
 
@@ -29,14 +32,39 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kUnusableArguments = 2;
 
-bool HasDisplay() {
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
+// Whether the arguments ask for a hidden run (/h), values of switches not counted.
+bool AsksHidden(const QStringList& arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!velmora::IsSwitch(argument)) {
+            continue;
+        }
+        const QChar letter = argument[1].toLower();
+        if (letter == u'h') {
             return true;
+        }
+        if (QStringLiteral("stfabexp").contains(letter)) {
+            ++i;
         }
     }
     return false;
+}
+
+// The summary of an unattended run on standard error; its exit status.
+int ReportRun(const velmora::SequenceResult& result) {
+    using velmora::PrintDiagnostic;
+    using velmora::Severity;
+    for (const QString& failure : result.failures) {
+        PrintDiagnostic(Severity::Error, failure);
+    }
+    for (const QString& note : result.notes) {
+        PrintDiagnostic(Severity::Note, note);
+    }
+    if (!result.problems.isEmpty()) {
+        PrintDiagnostic(Severity::Error, result.problems.join(QStringLiteral("; ")));
+        return kFailed;
+    }
+    return 0;
 }
 
 // The window: settings loaded before it is made, the command line applied, the unattended
@@ -89,7 +117,7 @@ int RunWindow(int argc, char** argv, const QStringList& arguments) {
     if (outcome.unusableArguments > 0) {
         return kUnusableArguments;
     }
-    return result.problems.isEmpty() ? 0 : kFailed;
+    return run.SequencerInstalled ? ReportRun(result) : 0;
 }
 
 }  // namespace
@@ -103,18 +131,48 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         arguments.append(DecodeName(argv[i]));
     }
-    if (HasDisplay() && !arguments.contains(QStringLiteral("--help")) &&
-        !arguments.contains(QStringLiteral("--version"))) {
-        return RunWindow(argc, argv, arguments);
-    }
-    if (arguments.contains(QStringLiteral("--help")) || arguments.isEmpty()) {
+    // Only as the first argument: "/x --version" runs a command of that name.
+    const QString first = arguments.isEmpty() ? QString() : arguments.front();
+    if (first == u"--help") {
         std::fputs(UsageText().toLocal8Bit().constData(), stdout);
         return 0;
     }
-    if (arguments.contains(QStringLiteral("--version"))) {
+    if (first == u"--version") {
         std::printf("velmo (Velmora) %s\n", VELMORA_VERSION);
         return 0;
     }
+    // Nothing happens with an argument that cannot be used: not even the last saved job.
+    const QStringList unusable = UnusableArguments(arguments);
+    for (const QString& problem : unusable) {
+        PrintDiagnostic(Severity::Error, problem);
+    }
+    if (!unusable.isEmpty()) {
+        return kUnusableArguments;
+    }
+    for (const QString& unknown : UnknownSwitches(arguments)) {
+        PrintDiagnostic(Severity::Warning,
+                        QStringLiteral("unknown switch %1 ignored").arg(unknown));
+    }
+    const DisplayChoice display = FindDisplay();
+    if (display.usable) {
+        if (!display.platform.empty()) {
+            ::setenv("QT_QPA_PLATFORM", display.platform.c_str(), 1);
+        }
+        return RunWindow(argc, argv, arguments);
+    }
+    if (!display.name.empty() && !AsksHidden(arguments)) {
+        PrintDiagnostic(
+            Severity::Error,
+            QStringLiteral("cannot open the display %1").arg(QString::fromStdString(display.name)));
+        return kUnusableArguments;
+    }
+    if (arguments.isEmpty()) {
+        std::fputs(UsageText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    // The toolkit must not try the display that does not answer.
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
 
@@ -150,17 +208,7 @@ int main(int argc, char** argv) {
         SaveProgramSettings(ini, settings, model);
     }
     if (outcome.unusableArguments > 0) {
-        std::fprintf(stderr, "velmo: %d argument(s) could not be used\n",
-                     outcome.unusableArguments);
         return kUnusableArguments;
     }
-    for (const QString& detail : result.details) {
-        std::fprintf(stderr, "velmo: %s\n", detail.toLocal8Bit().constData());
-    }
-    if (!result.problems.isEmpty()) {
-        std::fprintf(stderr, "velmo: %s\n",
-                     result.problems.join(QStringLiteral("; ")).toLocal8Bit().constData());
-        return kFailed;
-    }
-    return 0;
+    return ReportRun(result);
 }

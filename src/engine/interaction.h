@@ -27,6 +27,8 @@ struct Message {
     MessageIcon icon = MessageIcon::None;
     unsigned buttons = ButtonOk;
     MessageButton defaultButton = NoButton;  // NoButton: the first offered
+    // A notice, not a failure, whatever its icon: a run without a window reports it as a note.
+    bool notice = false;
 };
 
 // A box with the error icon and an OK button.

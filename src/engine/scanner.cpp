@@ -13,6 +13,7 @@
 #include "platform/copytemporary.h"
 #include "platform/daycount.h"
 #include "platform/dirlisting.h"
+#include "platform/fileitems.h"
 #include "platform/namecodec.h"
 
 namespace velmora {
@@ -141,7 +142,7 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
         // the other side look new.
         const int error = reader.OpenError();
         if (error != ENOENT && error != ENOTDIR && error != ELOOP) {
-            RecordUnreadable(walk, relativePath);
+            RecordUnreadable(walk, relativePath, error);
         }
         return;
     }
@@ -204,7 +205,7 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
         found.emplace_back(std::move(childFull), childRelative);
     }
     if (reader.Error() != 0) {
-        RecordUnreadable(walk, relativePath);
+        RecordUnreadable(walk, relativePath, reader.Error());
     }
     c.Progress.EntriesFound.fetch_add(recorded, std::memory_order_relaxed);
     if (!lastFile.isEmpty()) {
@@ -212,11 +213,12 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
     }
 }
 
-void Scanner::RecordUnreadable(const Walk& walk, const QString& relativePath) {
+void Scanner::RecordUnreadable(const Walk& walk, const QString& relativePath, int error) {
     const QString prefix =
         relativePath.isEmpty() ? walk.keyPrefix : walk.keyPrefix + relativePath + u'/';
+    const QString reason = QString::fromLocal8Bit(ErrorText(error).c_str());
     const std::lock_guard lock(m_unreadableMutex);
-    m_unreadablePaths.append(JoinPath(walk.root, relativePath));
+    m_unreadablePaths.append(JoinPath(walk.root, relativePath) + QStringLiteral(": ") + reason);
     if (!m_unreadablePrefixes.contains(prefix)) {
         m_unreadablePrefixes.append(prefix);
     }

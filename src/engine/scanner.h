@@ -39,7 +39,8 @@ public:
     bool ScanSide(const QString& root, EntryMap& map, int pairNumber, bool isTarget,
                   Interaction& interaction);
 
-    // Folders that exist but could not be listed: their full paths, and their key prefixes
+    // Folders that exist but could not be listed: their full paths with the reason
+    // ("/data/x: Permission denied"), and their key prefixes
     // ("sub/dir/", "2/sub/", "2/" for the root of pair 2, "" for the root of a one-pair job).
     // Read them after the walks have returned.
     const QStringList& UnreadablePaths() const { return m_unreadablePaths; }
@@ -51,7 +52,7 @@ private:
     void WalkFolders(Walk& walk, EntryCollector& collector);
     void ScanTree(Walk& walk, const std::string& fullPath, const QString& relativePath,
                   EntryCollector& collector, std::vector<std::pair<std::string, QString>>& found);
-    void RecordUnreadable(const Walk& walk, const QString& relativePath);
+    void RecordUnreadable(const Walk& walk, const QString& relativePath, int error);
 
     const ScanContext& m_context;
     std::mutex m_unreadableMutex;

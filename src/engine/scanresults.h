@@ -41,8 +41,8 @@ struct ScanResults {
     int NewerTargetCount = 0;
     int EqualCount = 0;
 
-    // Folders that exist but could not be read (full paths); they and their contents were left
-    // out on both sides, as were the folders at the same place on the other side.
+    // Folders that exist but could not be read, as "full path: reason"; they and their contents
+    // were left out on both sides, as were the folders at the same place on the other side.
     QStringList UnreadableFolders;
     // The key prefixes of those folders ("sub/dir/", "2/sub/").
     QStringList UnreadablePrefixes;

@@ -41,6 +41,7 @@ void DeleteCommands::RunDelete(bool recycle, bool sourceSide, bool targetSide, b
         question.icon = MessageIcon::Question;
         question.buttons = ButtonYes | ButtonNo;
         if (m_context.User.ShowMessage(question) != ButtonYes) {
+            m_context.UnconfirmedDeletions += count;
             return;
         }
     }

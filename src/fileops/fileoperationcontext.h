@@ -37,6 +37,9 @@ struct FileOperationContext {
     // The failures as "path: reason", and folders kept on purpose, for the summary of a run.
     QStringList FailureTexts;
     QStringList Notices;
+    // Deletions that waited for a Yes they did not get (nobody could answer, or the user said
+    // No): a run that should have deleted them has not done all it was asked.
+    int UnconfirmedDeletions = 0;
     // Mirror turns automatic rescans off while its two steps run.
     bool AutoScanSuspended = false;
 

@@ -410,6 +410,7 @@ void FilePrimitives::DeleteDirItem(bool toTrash, const ItemLocation& item, bool 
         question.icon = MessageIcon::Question;
         question.buttons = ButtonYes | ButtonNo;
         if (m_context.User.ShowMessage(question) != ButtonYes) {
+            ++m_context.UnconfirmedDeletions;
             return;
         }
     }

@@ -94,6 +94,17 @@ int WriteInPlace(const std::string& path, const std::string& bytes, int flags) {
 
 }  // namespace
 
+int CheckReadableRegularFile(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        return errno;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return RefusalOf(st.st_mode);
+    }
+    return ::access(path.c_str(), R_OK) == 0 ? 0 : errno;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
     bytes.clear();
     // A device or FIFO could give bytes for ever (/dev/zero) or never.

@@ -10,6 +10,10 @@ namespace velmora {
 
 // Whole-file helpers for small files the program owns (settings, lists). Paths are bytes.
 
+// 0 when `path` is a regular file (links followed) that we may read, else ENOENT, EACCES, EISDIR
+// for a folder or EINVAL for a device, FIFO or socket.
+int CheckReadableRegularFile(const std::string& path);
+
 // Reads the whole regular file (links followed) into `bytes`; false (and `bytes` empty) when it
 // cannot be read or is something else (a device or FIFO is never opened).
 bool ReadWholeFile(const std::string& path, std::string& bytes);

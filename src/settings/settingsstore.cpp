@@ -191,6 +191,7 @@ void LoadProgramSettings(const TINI& ini, ProgramSettings& s, MainWindowModel& m
         message.text = kFirstRunText;
         message.icon = MessageIcon::Error;
         message.buttons = ButtonOk;
+        message.notice = true;
         interaction.ShowMessage(message);
     }
 }

@@ -1,20 +1,33 @@
 #include "unattended/headlessinteraction.h"
 
-#include <cstdio>
-#include <mutex>
+#include "unattended/diagnostics.h"
 
 namespace velmora {
 
 namespace {
 
-std::mutex g_output;
+// The box's own title says more than the program's name does ("Error copying a file").
+QString LineOf(const Message& message) {
+    static const QStringList generic = {QStringLiteral("Velmora"), QStringLiteral("Velmora error"),
+                                        QStringLiteral("Velmora warning")};
+    if (message.caption.isEmpty() || generic.contains(message.caption)) {
+        return message.text;
+    }
+    return message.caption + QStringLiteral(": ") + message.text;
+}
 
-void PrintLine(const char* prefix, const QString& text) {
-    QString line = text;
-    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    line.replace(u'\n', u' ');
-    const std::lock_guard lock(g_output);
-    std::fprintf(stderr, "%s%s\n", prefix, line.toLocal8Bit().constData());
+Severity SeverityOf(const Message& message) {
+    if (message.notice) {
+        return Severity::Note;
+    }
+    switch (message.icon) {
+        case MessageIcon::Error:
+            return Severity::Error;
+        case MessageIcon::Warning:
+            return Severity::Warning;
+        default:
+            return Severity::Note;
+    }
 }
 
 }  // namespace
@@ -29,20 +42,17 @@ MessageButton SafeAnswer(unsigned buttons) {
 }
 
 MessageButton HeadlessInteraction::ShowMessage(const Message& message) {
-    const char* prefix = message.icon == MessageIcon::Error     ? "Velmora error: "
-                         : message.icon == MessageIcon::Warning ? "Velmora warning: "
-                                                                : "Velmora: ";
-    PrintLine(prefix, message.caption + QStringLiteral(": ") + message.text);
+    PrintDiagnostic(SeverityOf(message), LineOf(message));
     return SafeAnswer(message.buttons);
 }
 
 ExcludedNotFoundAnswer HeadlessInteraction::AskExcludedNotFound(const QString& message) {
-    PrintLine("Velmora warning: ", message);
+    PrintDiagnostic(Severity::Warning, message);
     return {};
 }
 
 DifferenceChoice HeadlessInteraction::AskDifference(const DifferenceReport& report) {
-    PrintLine("Velmora: ", report.text + QStringLiteral(": ") + report.source);
+    PrintDiagnostic(Severity::Note, report.text + QStringLiteral(": ") + report.source);
     return DifferenceChoice::Cancel;
 }
 

@@ -5,7 +5,7 @@
 namespace velmora {
 
 // The user of a hidden run without a display: every box is written to standard error as one
-// line ("Velmora error: caption: text"), every question takes its safe answer (No, Cancel; a
+// line ("velmo: error: caption: text"), every question takes its safe answer (No, Cancel; a
 // Retry box gives up), no window is drawn. Thread-safe.
 class HeadlessInteraction : public Interaction {
 public:

@@ -31,6 +31,7 @@ SequenceResult UnattendedSequencer::RunUnattended() {
     const int failuresBefore = m_operations.FailureCount;
     const qsizetype failureTextsBefore = m_operations.FailureTexts.size();
     const qsizetype noticesBefore = m_operations.Notices.size();
+    const int unconfirmedBefore = m_operations.UnconfirmedDeletions;
     const bool wantsScan = !job.Source.isEmpty() && !job.Target.isEmpty() &&
                            (!run.ArchiveDir.isEmpty() || !run.BackupDir.isEmpty() ||
                             model.AutoRun || run.Update || run.Synchronize || run.Mirror);
@@ -49,6 +50,9 @@ SequenceResult UnattendedSequencer::RunUnattended() {
         scanDone = driver.LastScanCompleted;
         if (!scanDone) {
             result.problems.append(QStringLiteral("the scan did not complete"));
+        } else if (const qsizetype unreadable = driver.Results.UnreadableFolders.size()) {
+            result.problems.append(
+                QStringLiteral("%1 folder(s) could not be read and were left out").arg(unreadable));
         }
         if (run.ExportFile && scanDone &&
             !ExportList(driver.Results, driver.Options, *run.ExportFile,
@@ -79,6 +83,12 @@ SequenceResult UnattendedSequencer::RunUnattended() {
         m_update.MirrorClick();
         settings.MinDele = minDele;
     }
+    const int unconfirmed = m_operations.UnconfirmedDeletions - unconfirmedBefore;
+    if (unconfirmed > 0) {
+        result.problems.append(
+            QStringLiteral("%1 deletion(s) were not confirmed; add /q to allow them")
+                .arg(unconfirmed));
+    }
     const int failures = m_operations.FailureCount - failuresBefore;
     if (failures > 0) {
         result.problems.append(QStringLiteral("%1 file operation(s) failed").arg(failures));
@@ -86,9 +96,9 @@ SequenceResult UnattendedSequencer::RunUnattended() {
     // Boxes have said it already where they were shown.
     const bool boxesShown = !settings.UseAPI || settings.ShowScr;
     if (!boxesShown) {
-        result.details.append(m_operations.FailureTexts.mid(failureTextsBefore));
+        result.failures = m_operations.FailureTexts.mid(failureTextsBefore);
     }
-    result.details.append(m_operations.Notices.mid(noticesBefore));
+    result.notes = m_operations.Notices.mid(noticesBefore);
     if (!run.Command.isEmpty()) {
         // Split like a shell would, but started directly: the text never passes through a shell.
         QStringList arguments = QProcess::splitCommand(run.Command);

@@ -14,7 +14,8 @@ struct SequenceResult {
     QStringList problems;  // one short text per failed step (scan, copies, export, command)
     // "path: reason" of each failed item that no box has shown, and the folders kept on
     // purpose: a run without a window writes them to standard error, one per line.
-    QStringList details;
+    QStringList failures;
+    QStringList notes;
 };
 
 // Carries out what the command line asked for, once: scan, export, archive, backup, update,

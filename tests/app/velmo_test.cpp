@@ -1,7 +1,9 @@
 // The built velmo program, run as a user would run it from cron: no display, its own home.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <QProcess>
+#include <map>
 
 #include "platform/fileio.h"
 #include "temptree.h"
@@ -16,15 +18,22 @@ struct Outcome {
 
 class Velmo : public ::testing::Test {
 protected:
-    Outcome Run(const QStringList& arguments) {
-        QProcess process;
+    QProcessEnvironment Environment() {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", Q("home"));
         environment.insert("XDG_CONFIG_HOME", Q("home/.config"));
         environment.insert("XDG_DATA_HOME", Q("home/.local/share"));
         environment.remove("DISPLAY");
         environment.remove("WAYLAND_DISPLAY");
-        process.setProcessEnvironment(environment);
+        environment.remove("QT_QPA_PLATFORM");
+        for (const auto& [name, value] : extra) {
+            environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+        }
+        return environment;
+    }
+    Outcome Run(const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(Environment());
         process.start(VELMO_PATH, arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
@@ -41,6 +50,7 @@ protected:
         tree.File("home/.config/Tessaline/velmo.ini", "[Config]\nFirst time=0\n");
     }
     test::TempTree tree;
+    std::map<std::string, std::string> extra;  // further environment variables
 };
 
 TEST_F(Velmo, UpdateQuitHiddenCopiesAndRemembersTheJob) {
@@ -72,7 +82,8 @@ TEST_F(Velmo, FailuresShowInTheExitStatus) {
     Outcome outcome = Run({"/s", Q("missing"), "/t", Q("B"), "/m", "/q", "/h"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(outcome.errors.contains("Source folder not found"));
-    EXPECT_TRUE(outcome.errors.endsWith("velmo: the scan did not complete\n"));
+    EXPECT_TRUE(outcome.errors.endsWith("velmo: error: the scan did not complete\n"))
+        << outcome.errors.toStdString();
     EXPECT_EQ(Read("B/stale.txt"), "old");
     outcome = Run({Q("nothere.vmp"), "/q", "/h"});
     EXPECT_EQ(outcome.status, 2);
@@ -85,8 +96,9 @@ TEST_F(Velmo, EachFailedItemIsNamedOnStandardErrorWithItsReason) {
     tree.Mtime("A/stale.txt", 1700001000).Mtime("B/stale.txt", 1700000000);
     const Outcome outcome = Run({"/s", Q("A"), "/t", Q("B"), "/u", "/q", "/h", "/d"});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.errors, "velmo: " + Q("B/stale.txt") +
-                                  ": Permission denied\nvelmo: 1 file operation(s) failed\n");
+    EXPECT_EQ(outcome.errors,
+              "velmo: error: " + Q("B/stale.txt") +
+                  ": Permission denied\nvelmo: error: 1 file operation(s) failed\n");
     EXPECT_EQ(Read("B/new.txt"), "fresh");
 }
 
@@ -102,6 +114,106 @@ TEST_F(Velmo, ARowWhoseArchiveCopyFailedKeepsItsTargetThroughAMirror) {
     EXPECT_EQ(Read("B/stale.txt"), "old");
     EXPECT_EQ(Read("B/only.txt"), "only copy");
     EXPECT_EQ(Read("B/new.txt"), "fresh");
+}
+
+TEST_F(Velmo, UnusableArgumentsStopTheRunBeforeItTouchesAnything) {
+    tree.Fifo("pipe").Dir("folder.vmp");
+    // The last saved job: a run that went ahead would mirror it.
+    tree.File("home/.config/Tessaline/velmo.ini",
+              "[Config]\nFirst time=0\n[Previous]\nSource=" + tree.Path("A") +
+                  "\nTarget=" + tree.Path("B") + "\n");
+    struct Case {
+        QStringList arguments;
+        QString error;
+    };
+    const Case cases[] = {
+        {{"/m", "/q", "/h", Q("job.vmpp")}, Q("job.vmpp") + ": no such settings file"},
+        {{"/m", "/q", "/h", Q("pipe")}, Q("pipe") + ": not a settings file (not a regular file)"},
+        {{"/m", "/q", "/h", "/dev/zero"}, "/dev/zero: not a settings file (not a regular file)"},
+        {{"/m", "/q", "/h", Q("folder.vmp")},
+         Q("folder.vmp") + ": not a settings file (not a regular file)"},
+        {{"/s", Q("A"), "/t", Q("B"), "/m", "/q", "/h", "/e"}, "/e: needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const Outcome outcome = Run(c.arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.errors, "velmo: error: " + c.error + "\n");
+        EXPECT_EQ(Read("B/stale.txt"), "old");
+        EXPECT_FALSE(FileExists(tree.Path("B/new.txt")));
+    }
+}
+
+TEST_F(Velmo, ADisplayThatDoesNotAnswerIsNoDisplay) {
+    struct Case {
+        const char* variable;
+        QStringList arguments;
+        int status;
+        QString errors;
+    };
+    const Case cases[] = {
+        {"DISPLAY", {"/s", Q("A"), "/t", Q("B"), "/u", "/q", "/h", "/d"}, 0, ""},
+        {"WAYLAND_DISPLAY", {"/s", Q("A"), "/t", Q("B"), "/u", "/q", "/h", "/d"}, 0, ""},
+        {"DISPLAY",
+         {"/s", Q("A"), "/t", Q("B"), "/u", "/q", "/d"},
+         2,
+         "velmo: error: cannot open the display :87\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable);
+        ::unlink(tree.Path("B/new.txt").c_str());
+        extra = {{c.variable, std::string(c.variable) == "DISPLAY" ? ":87" : "wayland-87"},
+                 {"XDG_RUNTIME_DIR", tree.Path("home")}};
+        const Outcome outcome = Run(c.arguments);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.errors, c.errors);
+        EXPECT_EQ(FileExists(tree.Path("B/new.txt")), c.status == 0);
+    }
+}
+
+TEST_F(Velmo, ExportFailuresNameTheFileAndStreamsTakeTheList) {
+    tree.Dir("taken.csv");
+    Outcome outcome = Run({"/s", Q("A"), "/t", Q("B"), "/q", "/h", "/d", "/e", Q("taken.csv")});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(
+        outcome.errors.contains("Cannot write the file " + Q("taken.csv") + ": Is a directory"))
+        << outcome.errors.toStdString();
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start(VELMO_PATH, {"/s", Q("A"), "/t", Q("B"), "/q", "/h", "/d", "/e", "/dev/stdout"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(process.readAllStandardOutput().contains("new.txt"));
+}
+
+TEST_F(Velmo, WorkLeftUndoneShowsInTheExitStatus) {
+    // Without /q nobody can confirm the mirror's deletion.
+    Outcome outcome = Run({"/s", Q("A"), "/t", Q("B"), "/m", "/h", "/d"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.errors.endsWith(
+        "velmo: error: 1 deletion(s) were not confirmed; add /q to allow them\n"))
+        << outcome.errors.toStdString();
+    EXPECT_EQ(Read("B/stale.txt"), "old");
+    EXPECT_EQ(Read("B/new.txt"), "fresh");
+}
+
+TEST_F(Velmo, MessagesAreOneLineEachWithTheirKind) {
+    tree.File("home/.config/Tessaline/velmo.ini", "");  // never saved: the first-run notice
+    const Outcome outcome = Run({"/s", Q("A"), "/t", Q("B"), "/z", "/u", "/q", "/h", "/d"});
+    EXPECT_EQ(outcome.status, 0);
+    const QStringList lines = outcome.errors.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << outcome.errors.toStdString();
+    EXPECT_EQ(lines[0], "velmo: warning: unknown switch /z ignored");
+    EXPECT_TRUE(lines[1].startsWith("velmo: note: Since this is the first time this program runs"));
+}
+
+TEST_F(Velmo, HelpAndVersionCountOnlyAsTheFirstArgument) {
+    tree.File("home/.config/Tessaline/velmo.ini", "[Config]\nFirst time=0\nUseAPI=1\n");
+    const Outcome outcome =
+        Run({"/s", Q("A"), "/t", Q("B"), "/u", "/q", "/h", "/d", "/x", "--version"});
+    EXPECT_EQ(Read("B/new.txt"), "fresh");
+    EXPECT_EQ(outcome.status, 1);  // "--version" is no program to start
+    EXPECT_TRUE(outcome.errors.contains("the command could not be started"));
 }
 
 TEST_F(Velmo, HelpAndVersion) {

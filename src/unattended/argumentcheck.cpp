@@ -1,0 +1,73 @@
+#include "unattended/argumentcheck.h"
+
+#include <cerrno>
+
+#include "platform/fileio.h"
+#include "platform/fileitems.h"
+#include "platform/namecodec.h"
+#include "unattended/commandline.h"
+
+namespace velmora {
+
+namespace {
+
+const QString kValueSwitches = QStringLiteral("stfabexp");
+const QString kPlainSwitches = QStringLiteral("rnwuymqhd");
+
+QString SettingsFileProblem(const QString& argument) {
+    const int error = CheckReadableRegularFile(EncodeName(argument));
+    switch (error) {
+        case 0:
+            return {};
+        case ENOENT:
+            return QStringLiteral("no such settings file");
+        case EISDIR:
+        case EINVAL:
+            return QStringLiteral("not a settings file (not a regular file)");
+        default:
+            return QString::fromLocal8Bit(ErrorText(error).c_str());
+    }
+}
+
+}  // namespace
+
+QStringList UnusableArguments(const QStringList& arguments) {
+    QStringList problems;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!IsSwitch(argument)) {
+            const QString problem = SettingsFileProblem(argument);
+            if (!problem.isEmpty()) {
+                problems.append((argument.isEmpty() ? QStringLiteral("\"\"") : argument) +
+                                QStringLiteral(": ") + problem);
+            }
+            continue;
+        }
+        if (kValueSwitches.contains(argument[1].toLower())) {
+            if (i + 1 >= arguments.size()) {
+                problems.append(argument + QStringLiteral(": needs a value"));
+            }
+            ++i;
+        }
+    }
+    return problems;
+}
+
+QStringList UnknownSwitches(const QStringList& arguments) {
+    QStringList unknown;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!IsSwitch(argument)) {
+            continue;
+        }
+        const QChar letter = argument[1].toLower();
+        if (kValueSwitches.contains(letter)) {
+            ++i;
+        } else if (!kPlainSwitches.contains(letter)) {
+            unknown.append(argument);
+        }
+    }
+    return unknown;
+}
+
+}  // namespace velmora
