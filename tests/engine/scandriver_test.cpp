@@ -302,7 +302,8 @@ TEST(ScanDriverAsUnprivileged, UnreadableFolderIsLeftOutOnBothSidesAndReported) 
     // Nothing of tgt/private looks like a target-only file that a mirror would delete.
     EXPECT_EQ(test::RowKeys(driver.Results),
               QStringList({"new.txt", "old.txt", "only-src.txt", "only-tgt.txt"}));
-    EXPECT_EQ(driver.Results.UnreadableFolders, QStringList({t.Src() + "/private"}));
+    EXPECT_EQ(driver.Results.UnreadableFolders,
+              QStringList({t.Src() + "/private: Permission denied"}));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, "Velmora warning");
     EXPECT_TRUE(ui.messages[0].text.contains(t.Src() + "/private"));
