@@ -175,6 +175,11 @@ int main(int argc, char** argv) {
     ::unsetenv("WAYLAND_DISPLAY");
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    if (ProgramIniPath(ProgramFolder()).isEmpty()) {
+        PrintDiagnostic(Severity::Note,
+                        QStringLiteral("no home folder (HOME is not set): the settings are "
+                                       "defaults and are not saved"));
+    }
 
     HeadlessInteraction user;
     ProgramSettings settings;

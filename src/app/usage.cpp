@@ -19,17 +19,20 @@ QString UsageText() {
         "  /a FOLDER   copy the selected target files there first (tokens |1|..|9|, |yyyy-mm-dd|)\n"
         "  /b FOLDER   copy the selected source files there first (same tokens)\n"
         "  /e FILE     export the list after the scan (.csv: CSV, else tab-separated text)\n"
-        "  /x COMMAND  start this command when the run ends\n"
+        "  /x COMMAND  start this command when the run ends; it is split into program and\n"
+        "              arguments at blanks, double quotes keep blanks together (\"a b\"),\n"
+        "              and no shell is involved\n"
         "  /q          quit when the run ends\n"
         "  /h          hidden: no window\n"
         "  /d          do not save the settings at the end\n"
         "  /p VALUE    ignored\n"
-        "  --help      this text\n"
-        "  --version   the version\n"
+        "  --help      this text (only as the first argument)\n"
+        "  --version   the version (only as the first argument)\n"
         "\n"
         "Any other argument is a settings file, loaded where it stands. A run without a display\n"
         "ends when its work is done. Exit status: 0 all done, 1 a scan, copy, deletion, export or\n"
-        "the command failed, 2 unusable arguments.\n");
+        "the command failed, folders could not be read or deletions were not confirmed, 2\n"
+        "unusable arguments (nothing is done then) or a display that does not answer.\n");
 }
 
 }  // namespace velmora

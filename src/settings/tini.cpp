@@ -118,7 +118,8 @@ QString ProgramIniPath(const QString& programFolder) {
     if (configHome.isEmpty()) {
         const char* home = std::getenv("HOME");
         if (home == nullptr || *home == '\0') {
-            return portable;
+            // Never beside the program: every later user would share that file.
+            return {};
         }
         configHome = DecodeName(home) + QStringLiteral("/.config");
     }
@@ -140,7 +141,7 @@ TINI::TINI(const QString& fileName) : m_fileName(fileName) {
 }
 
 TINI::~TINI() {
-    if (m_modified) {
+    if (m_modified && !m_fileName.isEmpty()) {
         Write();
     }
 }

@@ -55,8 +55,8 @@ private:
 
 // Where the program's INI file lives: "velmo.ini" in `programFolder` when it exists there (a
 // portable installation), else $XDG_CONFIG_HOME/Tessaline/velmo.ini (default ~/.config), whose
-// Tessaline folder is created when missing. Without HOME or XDG_CONFIG_HOME the file beside the
-// program is used.
+// Tessaline folder is created when missing. Empty without HOME and XDG_CONFIG_HOME: there is no
+// place for it, and the settings are then not saved.
 QString ProgramIniPath(const QString& programFolder);
 // The folder of the running program.
 QString ProgramFolder();

@@ -216,6 +216,24 @@ TEST_F(Velmo, HelpAndVersionCountOnlyAsTheFirstArgument) {
     EXPECT_TRUE(outcome.errors.contains("the command could not be started"));
 }
 
+TEST_F(Velmo, WithoutAHomeNothingIsSavedAnywhere) {
+    const std::string besideProgram =
+        std::string(VELMO_PATH).substr(0, std::string(VELMO_PATH).rfind('/')) + "/velmo.ini";
+    ASSERT_FALSE(FileExists(besideProgram));
+    QProcess process;
+    QProcessEnvironment environment = Environment();
+    environment.remove("HOME");
+    environment.remove("XDG_CONFIG_HOME");
+    process.setProcessEnvironment(environment);
+    process.start(VELMO_PATH, {"/s", Q("A"), "/t", Q("B"), "/u", "/q", "/h"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError())
+                    .startsWith("velmo: note: no home folder (HOME is not set)"));
+    EXPECT_EQ(Read("B/new.txt"), "fresh");
+    EXPECT_FALSE(FileExists(besideProgram));
+}
+
 TEST_F(Velmo, HelpAndVersion) {
     QProcess process;
     process.start(VELMO_PATH, {"--help"});

@@ -170,6 +170,14 @@ TEST(TINI, ProgramIniPathPrefersAFileBesideTheProgram) {
     tree.Dir("home/.config");
     EXPECT_EQ(ProgramIniPath(Q(tree.Path("program"))),
               Q(tree.Path("home/.config/Tessaline/velmo.ini")));
+    // No home at all: no file anywhere, and nothing made beside the program.
+    unsetenv("HOME");
+    EXPECT_EQ(ProgramIniPath(Q(tree.Path("program"))), "");
+    {
+        TINI ini(ProgramIniPath(Q(tree.Path("program"))));
+        ini.WriteText("S", "k", "v");
+    }
+    EXPECT_EQ(test::CountEntries(tree.Path("program")), 0);
     setenv("HOME", savedHome.c_str(), 1);
 }
 
