@@ -673,6 +673,27 @@ void TMainForm::WidgetsFromJob() {
     setWindowTitle(m_model.Title);
 }
 
+void TMainForm::WidgetsFromChangedJob(const CompareJob& before) {
+    const CompareJob& job = m_model.Job;
+    const auto text = [](QComboBox* box, const QStringList& history, const QString& now,
+                         const QString& was) {
+        Fill(box, history, now != was ? now : box->currentText());
+    };
+    text(m_comboSource, m_model.SourceHistory, job.Source, before.Source);
+    text(m_filter, m_model.FilterHistory, job.Filter, before.Filter);
+    text(m_comboTarget, m_model.TargetHistory, job.Target, before.Target);
+    const auto box = [](QCheckBox* check, bool now, bool was) {
+        if (now != was) {
+            check->setChecked(now);
+        }
+    };
+    box(m_incSubDir, job.IncSubDir, before.IncSubDir);
+    box(m_incSource, job.IncSource, before.IncSource);
+    box(m_incTarget, job.IncTarget, before.IncTarget);
+    box(m_incEqual, job.IncEqual, before.IncEqual);
+    setWindowTitle(m_model.Title);
+}
+
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
     if (!m_busy && event->mimeData()->hasUrls()) {
         event->acceptProposedAction();
@@ -736,6 +757,7 @@ void TMainForm::RunCommand(const std::function<void()>& work,
     }
     m_busy = true;
     JobFromWidgets();
+    m_jobAtStart = m_model.Job;
     m_rowModel.RowsFromSelection(*m_mainList->selectionModel());
     m_driver.Options = ComparisonOptionsOf(m_settings);
     m_operations.Quit = m_model.Quit;
@@ -767,7 +789,7 @@ void TMainForm::CommandFinished(const std::function<void()>& afterwards) {
     m_rowModel.SelectionFromRows(*m_mainList->selectionModel());
     m_mainList->horizontalHeader()->setSortIndicator(m_rowModel.SortSection(),
                                                      m_rowModel.SortOrder());
-    WidgetsFromJob();
+    WidgetsFromChangedJob(m_jobAtStart);
     m_busy = false;
     ChangeCombo();
     SelectionChanged();

@@ -76,6 +76,9 @@ private:
     void BuildMenus();
     void JobFromWidgets();
     void WidgetsFromJob();
+    // After a command: the boxes take what the command changed in the job; what was typed into
+    // them meanwhile stays.
+    void WidgetsFromChangedJob(const CompareJob& before);
     void CommandFinished(const std::function<void()>& afterwards);
     // A command on the list alone, run here with the selection taken into the rows and back.
     void RunListCommand(const std::function<void()>& work);
@@ -137,6 +140,7 @@ private:
     QAction* m_refresh = nullptr;
     QAction* m_forgetPlacement = nullptr;
     bool m_busy = false;
+    CompareJob m_jobAtStart;  // the job as the running command began with it
     bool m_referenceWidthSet = false;
 };
 

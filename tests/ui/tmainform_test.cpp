@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "platform/fileio.h"
 #include "scriptedinteraction.h"
@@ -119,6 +122,28 @@ TEST(TMainForm, ScanAndRefreshFollowTheBoxes) {
     scan->click();
     ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
     EXPECT_TRUE(refresh->isEnabled());
+}
+
+TEST(TMainForm, WhatIsTypedWhileACommandRunsStays) {
+    Window w;
+    w.TypeJob();
+    std::atomic<bool> release{false};
+    const QString changedTarget = QString::fromStdString(w.tree.Path("elsewhere"));
+    w.form.RunCommand([&] {
+        while (!release) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        // The command writes back only the target, as an update does with the scanned roots.
+        w.model.Job.Target = changedTarget;
+    });
+    QComboBox* filter = w.form.findChild<QComboBox*>("Filter");
+    filter->setEditText("*.typed");
+    release = true;
+    ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
+    EXPECT_EQ(filter->currentText(), "*.typed");
+    EXPECT_EQ(w.form.findChild<QComboBox*>("ComboTarget")->currentText(), changedTarget);
+    EXPECT_EQ(w.form.findChild<QComboBox*>("ComboSource")->currentText(),
+              QString::fromStdString(w.tree.Path("src")));
 }
 
 TEST(TMainForm, SwapTwiceGivesBackTextsSymbolsAndCounts) {
