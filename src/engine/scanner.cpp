@@ -27,10 +27,11 @@ unsigned WalkThreadCount() {
 
 }  // namespace
 
-ScanContext::ScanContext(const EntryVisibility& visibility, bool listDirs,
+ScanContext::ScanContext(const EntryVisibility& visibility, bool listDirs, int64_t utcOffset,
                          const std::atomic<bool>& cancelRequested, ScanProgress& progress)
     : Visibility(visibility),
       ListDirs(listDirs),
+      UtcOffset(utcOffset),
       CancelRequested(cancelRequested),
       Progress(progress) {}
 
@@ -68,7 +69,7 @@ bool Scanner::ScanSide(const QString& root, EntryMap& map, int pairNumber, bool 
     walk.root = root;
     walk.keyPrefix = pairNumber == 0 ? QString() : QString::number(pairNumber) + u'/';
     walk.isTarget = isTarget;
-    walk.utcOffset = CurrentUtcOffsetSeconds();
+    walk.utcOffset = m_context.UtcOffset;
     walk.queue.emplace_back(rootBytes, QString());
 
     const unsigned threadCount = WalkThreadCount();

@@ -38,7 +38,7 @@ SideScan Scan(const QString& root, CompareJob job, bool listDirs = true, bool is
     std::atomic<bool> cancel{cancelled};
     ScanProgress progress;
     const EntryVisibility visibility(job, parsed);
-    const ScanContext context(visibility, listDirs, cancel, progress);
+    const ScanContext context(visibility, listDirs, CurrentUtcOffsetSeconds(), cancel, progress);
     Scanner scanner(context);
     test::ScriptedInteraction ui;
     SideScan result;
