@@ -1,8 +1,10 @@
 #include "settings/settingsfiles.h"
 
 #include <QDir>
+#include <cerrno>
 
 #include "platform/fileio.h"
+#include "platform/fileitems.h"
 #include "platform/namecodec.h"
 #include "settings/configkey.h"
 #include "settings/recentfiles.h"
@@ -132,8 +134,16 @@ bool MayLeaveSettingsFile(SettingsFileContext& context) {
         // The temporary folder may be another file system: the new bytes are written beside
         // the settings file and renamed over it, so the old content goes only once they are in.
         std::string bytes;
-        if (ReadWholeFile(fresh, bytes)) {
-            WriteFileAtomically(current, bytes);
+        const int error = ReadWholeFile(fresh, bytes) ? WriteFileAtomically(current, bytes) : EIO;
+        if (error != 0) {
+            // The changes were not saved: say so and stay, rather than lose them unseen.
+            RemoveFile(fresh);
+            context.interaction.ShowMessage(
+                ErrorBox(QStringLiteral("Velmora error"),
+                         QStringLiteral("Cannot write the file %1:\n%2")
+                             .arg(model.CurrentSettingsFile,
+                                  QString::fromLocal8Bit(ErrorText(error).c_str()))));
+            return false;
         }
     }
     RemoveFile(fresh);

@@ -124,6 +124,22 @@ TEST(SettingsFiles, LeavingAChangedFileAsksAndEachAnswerDoesItsPart) {
     EXPECT_EQ(p.ui.messages.size(), 3u);
 }
 
+TEST(SettingsFiles, ASaveThatFailsOnLeavingIsReportedAndKeepsTheProgramThere) {
+    Program p;
+    const std::string job = p.tree.Path("job.vmp");
+    SaveSettingsFile(p.context, Q(job), true);
+    const std::string saved = test::ReadFile(job);
+    p.tree.Chmod("job.vmp", 0444);
+    p.model.Job.Filter = "*.doc";
+    p.ui.answers = {ButtonYes};
+    EXPECT_FALSE(MayLeaveSettingsFile(p.context));
+    ASSERT_EQ(p.ui.messages.size(), 2u);
+    EXPECT_EQ(p.ui.messages[1].caption, "Velmora error");
+    EXPECT_EQ(p.ui.messages[1].text, "Cannot write the file " + Q(job) + ":\nPermission denied");
+    EXPECT_EQ(test::ReadFile(job), saved);
+    EXPECT_EQ(test::CountEntries(p.temporary.Root()), 0);
+}
+
 TEST(SettingsFiles, NoQuestionWithoutAFileUnderQuitOrWithWarningsOff) {
     Program p;
     EXPECT_TRUE(MayLeaveSettingsFile(p.context));
