@@ -38,6 +38,15 @@ bool IsOpticalDiscFileSystem(const QString& name) {
 ScanDriver::ScanDriver(Interaction& interaction) : m_interaction(interaction) {}
 
 bool ScanDriver::CheckRoot(const QString& root, bool isTarget, const ComparisonOptions& options) {
+    // No file name holds a zero character: the system would read the path only up to it.
+    if (root.contains(QChar(u'\0'))) {
+        m_interaction.ShowMessage(
+            ErrorBox(isTarget ? QStringLiteral("Target folder not found")
+                              : QStringLiteral("Source folder not found"),
+                     QString(root).replace(QChar(u'\0'), QStringLiteral("\\0")) +
+                         QStringLiteral("\nA folder name cannot hold a zero character.")));
+        return false;
+    }
     if (options.DriveReady && FileSystemName(root).isEmpty()) {
         m_interaction.ShowMessage(ErrorBox(QStringLiteral("Drive not ready"), root));
         return false;

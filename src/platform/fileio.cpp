@@ -1,5 +1,6 @@
 #include "platform/fileio.h"
 
+#include "platform/copytemporary.h"
 #include "platform/descriptor.h"
 
 #include <fcntl.h>
@@ -67,8 +68,39 @@ FileDescriptor OpenRegularFile(const std::string& path) {
     return file;
 }
 
+// The names of the process's own descriptors: /dev/stdout, /dev/stderr, /dev/fd/N,
+// /proc/self/fd/N, /proc/<pid>/fd/N.
 bool IsProcessStream(const std::string& path) {
-    return path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0;
+    if (path == "/dev/stdout" || path == "/dev/stderr" || path.rfind("/dev/fd/", 0) == 0) {
+        return true;
+    }
+    if (path.rfind("/proc/", 0) != 0) {
+        return false;
+    }
+    const size_t fd = path.find("/fd/", 6);
+    return fd != std::string::npos && path.find('/', fd + 4) == std::string::npos &&
+           path.find_first_not_of("0123456789", fd + 4) == std::string::npos;
+}
+
+// Where a link leads, read by hand when the target does not exist yet (realpath fails then):
+// a settings file kept elsewhere is written there, the link stays.
+std::string LinkTarget(const std::string& link) {
+    char* resolved = ::realpath(link.c_str(), nullptr);
+    if (resolved != nullptr) {
+        std::string path = resolved;
+        std::free(resolved);
+        return path;
+    }
+    std::string target(4096, '\0');
+    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size() - 1);
+    if (length <= 0) {
+        return link;
+    }
+    target.resize(static_cast<size_t>(length));
+    if (target.front() == '/') {
+        return target;
+    }
+    return FolderOf(link) + "/" + target;
 }
 
 // Writes into what is at `path` without replacing it: a pipe, a FIFO with a reader, a terminal,
@@ -143,11 +175,7 @@ int WriteFileAtomically(const std::string& requested, const std::string& bytes) 
     std::string path = requested;
     struct stat link;
     if (::lstat(requested.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char* resolved = ::realpath(requested.c_str(), nullptr);
-        if (resolved != nullptr) {
-            path = resolved;
-            std::free(resolved);
-        }
+        path = LinkTarget(requested);
     }
     struct stat old;
     const bool exists = ::stat(path.c_str(), &old) == 0;
@@ -160,11 +188,17 @@ int WriteFileAtomically(const std::string& requested, const std::string& bytes) 
     }
     // A file without write permission is not ours to replace, even where the folder would let
     // the rename through.
-    if (exists &&
-        ((old.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)) {
+    if (exists && (old.st_mode & 0222) == 0) {
         return EACCES;
     }
-    std::string temporary = path + ".XXXXXX";
+    if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        return errno;  // EACCES, or EROFS on a read-only file system
+    }
+    // Beside the file under a name of ours that stays within the length a name may have.
+    const size_t slash = path.find_last_of('/');
+    std::string temporary =
+        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+        CopyTemporaryTemplate(path.substr(slash + 1));
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.Get() < 0) {
         return errno;
@@ -176,6 +210,14 @@ int WriteFileAtomically(const std::string& requested, const std::string& bytes) 
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
+    }
+    // Replacing another user's file (as root) leaves it theirs.
+    if (exists && ::geteuid() == 0 && (old.st_uid != 0 || old.st_gid != 0)) {
+        if (::fchown(fd.Get(), old.st_uid, old.st_gid) != 0) {
+            const int error = errno;
+            ::unlink(temporary.c_str());
+            return error;
+        }
     }
     int error = 0;
     if (::fchmod(fd.Get(), mode) != 0 || !WriteAll(fd.Get(), bytes.data(), bytes.size()) ||

@@ -5,6 +5,7 @@
 #include "platform/fileio.h"
 #include "platform/fileitems.h"
 #include "platform/namecodec.h"
+#include "settings/tini.h"
 #include "unattended/commandline.h"
 
 namespace velmora {
@@ -17,8 +18,15 @@ const QString kPlainSwitches = QStringLiteral("rnwuymqhd");
 QString SettingsFileProblem(const QString& argument) {
     const int error = CheckReadableRegularFile(EncodeName(argument));
     switch (error) {
-        case 0:
-            return {};
+        case 0: {
+            // A file without a job would let the run act on the last saved one.
+            const TINI file(argument);
+            const bool hasJob =
+                !file.ReadText(QStringLiteral("Options"), QStringLiteral("Source"), {}).isEmpty() &&
+                !file.ReadText(QStringLiteral("Options"), QStringLiteral("Target"), {}).isEmpty();
+            return hasJob ? QString()
+                          : QStringLiteral("no job in it (no Source and Target in [Options])");
+        }
         case ENOENT:
             return QStringLiteral("no such settings file");
         case EISDIR:
@@ -35,6 +43,13 @@ QStringList UnusableArguments(const QStringList& arguments) {
     QStringList problems;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
+        if (IsSwitch(argument) && argument.size() > 2 && FileExists(EncodeName(argument))) {
+            problems.append(argument +
+                            QStringLiteral(": both a switch and a file; write /.%1 to load the "
+                                           "file")
+                                .arg(argument));
+            continue;
+        }
         if (!IsSwitch(argument)) {
             const QString problem = SettingsFileProblem(argument);
             if (!problem.isEmpty()) {

@@ -61,6 +61,12 @@ SequenceResult UnattendedSequencer::RunUnattended() {
         }
         run.ExportFile.reset();
     }
+    if (run.ExportFile) {
+        // Asked for, but there was nothing to scan: saying nothing would pass for success.
+        result.problems.append(QStringLiteral("nothing was exported to %1: no source and target")
+                                   .arg(*run.ExportFile));
+        run.ExportFile.reset();
+    }
     // A row whose old version could not be archived or backed up is held: neither replaced
     // nor deleted by the steps that follow.
     if (scanDone && !run.ArchiveDir.isEmpty()) {
@@ -105,7 +111,8 @@ SequenceResult UnattendedSequencer::RunUnattended() {
         const QString program = arguments.isEmpty() ? QString() : arguments.takeFirst();
         if (program.isEmpty() || !QProcess::startDetached(program, arguments)) {
             m_operations.Log.LogError(ENOENT);
-            result.problems.append(QStringLiteral("the command could not be started"));
+            result.problems.append(
+                QStringLiteral("the command could not be started: %1").arg(run.Command));
         }
         driver.CancelRequested = false;
         run.Command.clear();

@@ -42,6 +42,20 @@ struct Trees {
     CompareJob job;
 };
 
+TEST(ScanDriver, ARootWithAZeroCharacterIsNoFolder) {
+    Trees t;
+    // Read only up to the zero, "src\0junk" would be "src": and "src\0junk/same" too, for ever.
+    t.job.Source = t.Src() + QChar(u'\0') + "junk";
+    test::ScriptedInteraction ui;
+    ScanDriver driver(ui);
+    driver.CompareClick(t.job);
+    EXPECT_FALSE(driver.LastScanCompleted);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Source folder not found");
+    EXPECT_EQ(ui.messages[0].text,
+              t.Src() + "\\0junk\nA folder name cannot hold a zero character.");
+}
+
 TEST(ScanDriver, ValidationMessagesTable) {
     struct Case {
         QString source;

@@ -162,6 +162,38 @@ TEST(FileIo, FifosTerminalsAndStreamsAreWrittenInPlace) {
     EXPECT_EQ(after.st_ino, st.st_ino);
 }
 
+TEST(FileIo, OnlyTheProcessStreamsAreWrittenInPlaceAndReplacingKeepsWhatTheFileWas) {
+    test::TempTree tree;
+    // A regular file under /dev is replaced like any other, not appended to.
+    const std::string shm = "/dev/shm/velmora-test-" + std::to_string(::getpid());
+    ASSERT_EQ(WriteFileAtomically(shm, "old"), 0);
+    EXPECT_EQ(WriteFileAtomically(shm, "new"), 0);
+    EXPECT_EQ(test::ReadFile(shm), "new");
+    ::unlink(shm.c_str());
+    // A name as long as names go: the temporary name must fit too.
+    const std::string longName = tree.Path(std::string(251, 'a') + ".csv");
+    EXPECT_EQ(WriteFileAtomically(longName, "x"), 0);
+    EXPECT_EQ(WriteFileAtomically(longName, "y"), 0);
+    EXPECT_EQ(test::ReadFile(longName), "y");
+    // A link whose target does not exist yet: the target is written, the link stays.
+    tree.Dir("dotfiles").Symlink("velmo.ini", "dotfiles/velmo.ini");
+    EXPECT_EQ(WriteFileAtomically(tree.Path("velmo.ini"), "[S]\n"), 0);
+    EXPECT_EQ(test::ReadFile(tree.Path("dotfiles/velmo.ini")), "[S]\n");
+    struct stat st;
+    ASSERT_EQ(::lstat(tree.Path("velmo.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    if (::geteuid() == 0) {
+        // Replaced by root, another user's file stays theirs.
+        tree.File("theirs.csv", "old");
+        ASSERT_EQ(::chown(tree.Path("theirs.csv").c_str(), 65534, 65534), 0);
+        EXPECT_EQ(WriteFileAtomically(tree.Path("theirs.csv"), "new"), 0);
+        ASSERT_EQ(::stat(tree.Path("theirs.csv").c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
+    EXPECT_EQ(test::CountEntries(tree.Root()), ::geteuid() == 0 ? 4 : 3);  // no temporary left
+}
+
 TEST(FileIo, FilesIdenticalComparesEveryByte) {
     test::TempTree tree;
     std::string big(3 * 1024 * 1024 + 7, 'x');
