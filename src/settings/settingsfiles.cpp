@@ -6,6 +6,7 @@
 #include "platform/namecodec.h"
 #include "settings/configkey.h"
 #include "settings/recentfiles.h"
+#include "settings/refusedwrites.h"
 #include "settings/tini.h"
 
 namespace velmora {
@@ -104,6 +105,7 @@ void SaveSettingsFile(SettingsFileContext& context, const QString& path, bool ad
     for (const ConfigKey& key : kSettingsFileKeys) {
         WriteConfigKey(ini, key, s);
     }
+    ReportRefusedWrites(ini, context.interaction);
 }
 
 bool MayLeaveSettingsFile(SettingsFileContext& context) {

@@ -28,10 +28,12 @@ QString DecodeWindows1252(QByteArrayView bytes) {
 }
 
 // A byte-order mark decides; without one, UTF-8 when the bytes are valid UTF-8, else the
-// Windows code page that such files were written in.
+// Windows code page that such files were written in. The files this store writes carry the
+// UTF-8 mark and are read with the name codec, so the bytes of a name that is not UTF-8 come
+// back exactly as they were saved.
 QString DecodeIniText(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        return QString::fromUtf8(bytes.mid(3));
+        return DecodeName(std::string_view(bytes.constData() + 3, bytes.size() - 3));
     }
     if (bytes.startsWith("\xFF\xFE")) {
         QStringDecoder decoder(QStringConverter::Utf16LE);
@@ -73,6 +75,32 @@ QString KeyName(const QString& key) {
     QString name = key;
     name.replace(u'=', u'"');
     return name;
+}
+
+bool HasLineBreak(const QString& text) {
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+// Why a write could not be read back as written, or an empty text when it can. A line break
+// would end the line early and turn the rest into lines of their own (a folder named
+// "x\nTarget=/other" would set Target); a key line in brackets would read as a section.
+QString WhyUnreadable(const QString& section, const QString& keyName, const QString& value) {
+    if (section.isEmpty()) {
+        return QStringLiteral("the section has no name");
+    }
+    if (HasLineBreak(section)) {
+        return QStringLiteral("the section name holds a line break");
+    }
+    if (HasLineBreak(keyName)) {
+        return QStringLiteral("the key holds a line break");
+    }
+    if (HasLineBreak(value)) {
+        return QStringLiteral("the value holds a line break");
+    }
+    if (keyName.startsWith(u'[') && value.endsWith(u']')) {
+        return QStringLiteral("the line would read as a section header");
+    }
+    return {};
 }
 
 // Decimal with an optional sign, nothing else (no blanks).
@@ -182,7 +210,7 @@ void TINI::Write() const {
         }
     }
     // A failed write loses the changes, as a full disk would; the old file stays whole.
-    WriteFileAtomically(EncodeName(m_fileName), "\xEF\xBB\xBF" + text.toUtf8().toStdString());
+    WriteFileAtomically(EncodeName(m_fileName), "\xEF\xBB\xBF" + EncodeName(text));
 }
 
 int TINI::IndexOf(const QString& section) const {
@@ -215,6 +243,12 @@ bool TINI::ReadFlag(const QString& section, const QString& key, bool defaultValu
 }
 
 bool TINI::WriteText(const QString& section, const QString& key, const QString& value) {
+    const QString name = KeyName(key);
+    const QString why = WhyUnreadable(section, name, value);
+    if (!why.isEmpty()) {
+        m_refused.append(QStringLiteral("[%1] %2: %3").arg(section, name, why));
+        return false;
+    }
     int found = IndexOf(section);
     if (found < 0) {
         if (m_sectionCount == kMaxSections) {
@@ -224,7 +258,6 @@ bool TINI::WriteText(const QString& section, const QString& key, const QString& 
         m_sections[found] = Section{section, {}, {}};
     }
     Section& target = m_sections[found];
-    const QString name = KeyName(key);
     const qsizetype index = target.Keys.indexOf(name);
     if (index < 0) {
         target.Keys.append(name);
