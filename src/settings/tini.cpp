@@ -27,6 +27,22 @@ QString DecodeWindows1252(QByteArrayView bytes) {
     return text;
 }
 
+// UTF-16 text may hold unpaired surrogates, which no file name has: in the UTF-8 rewrite the
+// codec would turn U+DC80..U+DCFF into raw bytes that could join their neighbours into other
+// characters. They become U+FFFD, as in any other invalid text.
+QString WithoutLoneSurrogates(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+        } else if (QChar::isSurrogate(u)) {
+            text[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return text;
+}
+
 // A byte-order mark decides; without one, UTF-8 when the bytes are valid UTF-8, else the
 // Windows code page that such files were written in. The files this store writes carry the
 // UTF-8 mark and are read with the name codec, so the bytes of a name that is not UTF-8 come
@@ -37,11 +53,11 @@ QString DecodeIniText(const QByteArray& bytes) {
     }
     if (bytes.startsWith("\xFF\xFE")) {
         QStringDecoder decoder(QStringConverter::Utf16LE);
-        return decoder(bytes.mid(2));
+        return WithoutLoneSurrogates(decoder(bytes.mid(2)));
     }
     if (bytes.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(QStringConverter::Utf16BE);
-        return decoder(bytes.mid(2));
+        return WithoutLoneSurrogates(decoder(bytes.mid(2)));
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8(bytes);
