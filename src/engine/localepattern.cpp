@@ -156,6 +156,10 @@ QString ReadableLocalePattern(const QString& pattern) {
                 continue;
             }
         }
+        if (token.field && dropped && !kept.empty() && kept.back().field) {
+            // Fields that only a dropped one kept apart ("dd" B "d") would merge into another.
+            kept.push_back(Token{false, QStringLiteral(" "), true});
+        }
         dropped = false;
         kept.push_back(token);
     }
