@@ -127,10 +127,21 @@ QString WithoutFrame(const QString& text) {
            (blankAfter ? QStringLiteral(" ") : QString());
 }
 
+// Literal text as a Qt pattern reads it back: in quotes, a quote inside doubled. Leading quotes
+// are written as "''" before the quotes: "''''" would read as two quotes, not one.
 QString Quoted(const QString& text) {
-    QString quoted = text;
-    quoted.replace(QStringLiteral("'"), QStringLiteral("''"));
-    return u'\'' + quoted + u'\'';
+    QString out;
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u'\'') {
+        out += QStringLiteral("''");
+        ++i;
+    }
+    if (i < text.size()) {
+        QString rest = text.mid(i);
+        rest.replace(QStringLiteral("'"), QStringLiteral("''"));
+        out += u'\'' + rest + u'\'';
+    }
+    return out;
 }
 
 }  // namespace
