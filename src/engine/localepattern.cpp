@@ -192,8 +192,14 @@ QString ReadableLocalePattern(const QString& pattern) {
     QString out;
     for (const Token& token : kept) {
         if (token.field) {
-            out += !hasAmPm && token.text.front() == u'h' ? QString(token.text).replace(u'h', u'H')
-                                                          : token.text;
+            const QString field = !hasAmPm && token.text.front() == u'h'
+                                      ? QString(token.text).replace(u'h', u'H')
+                                      : token.text;
+            // "HH" then "h" made 24-hour would read as one "HHH".
+            if (!out.isEmpty() && out.back() == field.front()) {
+                out += QStringLiteral("' '");
+            }
+            out += field;
         } else {
             // Fields must stay apart: "d" next to "M" would read as one number.
             const QString text = token.framed ? WithoutFrame(token.text) : token.text;
