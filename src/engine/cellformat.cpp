@@ -57,7 +57,8 @@ QString FormatSize(int64_t size, const EntryData* source, const EntryData* targe
         return Grouped(size, options.SizeSep);
     }
     const int64_t divisor = int64_t{1} << (10 * unit);
-    const int64_t value = size <= 0 ? size / divisor : (size + divisor - 1) / divisor;
+    // Rounded up without adding first: size + divisor - 1 overflows for the largest sizes.
+    const int64_t value = size / divisor + (size > 0 && size % divisor != 0 ? 1 : 0);
     static constexpr const char* kUnits[] = {"", " kB", " MB", " GB"};
     return Grouped(value, options.SizeSep) + QLatin1String(kUnits[unit]);
 }

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QTime>
 
+#include "engine/localepattern.h"
+
 namespace velmora {
 
 namespace {
@@ -11,7 +13,8 @@ QString TwoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-// The first character of a locale pattern that is neither a letter nor a quote, or `fallback`.
+// The first character of a readable locale pattern that is neither a letter nor a quote, nor a
+// blank, or `fallback`.
 QChar SeparatorOf(const QString& localePattern, QChar fallback) {
     for (const QChar c : localePattern) {
         if (!c.isLetter() && c != u'\'' && c != u' ') {
@@ -55,9 +58,7 @@ QString AmPmText(QStringView specifier, bool pm) {
 }  // namespace
 
 QString LongTimePattern(const QLocale& locale) {
-    QString pattern = locale.timeFormat(QLocale::LongFormat);
-    pattern.remove(u't');
-    return pattern.trimmed();
+    return ReadableLocalePattern(locale.timeFormat(QLocale::LongFormat));
 }
 
 QString ExpandedDateTimeText(const LocalDateTime& t) {
@@ -109,8 +110,8 @@ QString FormatDateTime(const QString& pattern, const LocalDateTime& t, const QLo
                 } else if (count == 4) {
                     out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
                 } else {
-                    out += locale.toString(date,
-                                           count == 5 ? QLocale::ShortFormat : QLocale::LongFormat);
+                    out += count == 5 ? locale.toString(date, ShortDatePattern(locale))
+                                      : locale.toString(date, QLocale::LongFormat);
                 }
                 break;
             case u'm':
@@ -148,7 +149,7 @@ QString FormatDateTime(const QString& pattern, const LocalDateTime& t, const QLo
                                  : QStringLiteral("%1").arg(t.millisecond, 3, 10, QLatin1Char('0'));
                 break;
             case u'/':
-                out += QString(count, SeparatorOf(locale.dateFormat(QLocale::ShortFormat), u'/'));
+                out += QString(count, SeparatorOf(ShortDatePattern(locale), u'/'));
                 break;
             case u':':
                 out += QString(count, SeparatorOf(LongTimePattern(locale), u':'));
@@ -170,7 +171,7 @@ QString DefaultDateTimeText(const LocalDateTime& t, const QLocale& locale) {
         return ExpandedDateTimeText(t);
     }
     const QString date =
-        locale.toString(QDate(static_cast<int>(t.year), t.month, t.day), QLocale::ShortFormat);
+        locale.toString(QDate(static_cast<int>(t.year), t.month, t.day), ShortDatePattern(locale));
     if (t.hour == 0 && t.minute == 0 && t.second == 0 && t.millisecond == 0) {
         return date;
     }

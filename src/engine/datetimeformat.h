@@ -13,7 +13,8 @@ namespace velmora {
 // outside 1..9999 gives ExpandedDateTimeText instead.
 QString FormatDateTime(const QString& pattern, const LocalDateTime& time, const QLocale& locale);
 
-// The locale's long time pattern without a time-zone field, which file times do not carry.
+// The locale's long time pattern, made readable (ReadableLocalePattern): no time-zone field,
+// which file times do not carry.
 QString LongTimePattern(const QLocale& locale);
 
 // The locale's short date, a blank and its long time; the time is left out at exactly midnight.

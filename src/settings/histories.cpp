@@ -43,8 +43,12 @@ void LoadHistory(const TINI& ini, QStringList& history, const QString& section) 
 
 void SaveHistory(TINI& ini, const QStringList& history, const QString& section) {
     ini.RemoveSection(section);
-    for (qsizetype n = 0; n < history.size(); ++n) {
-        ini.WriteText(section, QString::number(n), history[n]);
+    // Loading stops at the first missing number: an entry the store refuses leaves no gap.
+    int n = 0;
+    for (const QString& entry : history) {
+        if (ini.WriteText(section, QString::number(n), entry)) {
+            ++n;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/namecodec.h"
 #include "settings/configkey.h"
 #include "settings/recentfiles.h"
+#include "settings/refusedwrites.h"
 #include "settings/tini.h"
 
 namespace velmora {
@@ -106,6 +107,7 @@ void SaveSettingsFile(SettingsFileContext& context, const QString& path, bool ad
     for (const ConfigKey& key : kSettingsFileKeys) {
         WriteConfigKey(ini, key, s);
     }
+    ReportRefusedWrites(ini, context.interaction);
 }
 
 bool MayLeaveSettingsFile(SettingsFileContext& context) {

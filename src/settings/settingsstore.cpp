@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 
 #include "engine/sorting.h"
 #include "settings/configkey.h"
@@ -14,6 +15,9 @@ namespace {
 const QString kColor = QStringLiteral("Color");
 const QString kPrevious = QStringLiteral("Previous");
 constexpr double kFirstOf1900 = 2.0;  // day count of 1900-01-01
+// MaxMRU makes that many slots and menu items at start-up and MaxHis bounds the histories: a
+// value typed into the file must not make a start allocate without end.
+constexpr int kMaxListLength = 1000;
 
 using S = ProgramSettings;
 
@@ -150,7 +154,8 @@ void LoadProgramSettings(const TINI& ini, ProgramSettings& s, MainWindowModel& m
     LoadHistory(ini, model.FilterHistory, QStringLiteral("Filter"));
     LoadHistory(ini, model.TargetHistory, QStringLiteral("Target"));
     // 5. Recent files: as many slots as MaxMRU says now.
-    s.MaxMRU = std::max(1, ini.ReadNumber(kConfigSection, QStringLiteral("MaxMRU"), 4));
+    s.MaxMRU =
+        std::clamp(ini.ReadNumber(kConfigSection, QStringLiteral("MaxMRU"), 4), 1, kMaxListLength);
     s.MaxMRUSlots = s.MaxMRU;
     model.RecentFiles.clear();
     for (int n = 0; n < s.MaxMRUSlots; ++n) {
@@ -172,7 +177,7 @@ void LoadProgramSettings(const TINI& ini, ProgramSettings& s, MainWindowModel& m
     for (const ConfigKey& key : kListFormatKeys) {
         ReadConfigKey(ini, key, s);
     }
-    s.MaxHis = std::max(1, s.MaxHis);
+    s.MaxHis = std::clamp(s.MaxHis, 1, kMaxListLength);
     // 7. and 8.
     s.LastUpdate = ParseLastUpdate(
         ini.ReadText(kConfigSection, QStringLiteral("Last update"), QStringLiteral("0")));
@@ -224,11 +229,15 @@ void SaveProgramSettings(TINI& ini, const ProgramSettings& s, const MainWindowMo
     SaveHistory(ini, model.TargetHistory, QStringLiteral("Target"));
     ini.RemoveSection(kPrevious);
     ini.WriteNumber(kConfigSection, QStringLiteral("MaxMRU"), s.MaxMRU);
+    // An empty slot ends the used ones; a path the store refuses leaves no gap.
+    int written = 0;
     for (int n = 0; n < model.RecentFiles.size() && n < s.MaxMRU; ++n) {
         if (model.RecentFiles[n].isEmpty()) {
             break;
         }
-        ini.WriteText(kPrevious, QString::number(n), model.RecentFiles[n]);
+        if (ini.WriteText(kPrevious, QString::number(written), model.RecentFiles[n])) {
+            ++written;
+        }
     }
     // 5. [Config]; "First time" is always written as 0.
     ProgramSettings saved = s;

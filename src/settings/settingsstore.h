@@ -14,7 +14,9 @@ void LoadProgramSettings(const TINI& ini, ProgramSettings& settings, MainWindowM
                          Interaction& interaction);
 
 // Writes every setting and the window model into the store (a new file gets its keys in this
-// order); the store writes the file when it goes.
+// order); the store writes the file when it goes. Settings the store refuses (a path with a
+// line break) keep their old value and are listed in ini.RefusedWrites(): the caller, which
+// owns the Interaction, shows them with ReportRefusedWrites().
 void SaveProgramSettings(TINI& ini, const ProgramSettings& settings, const MainWindowModel& model);
 
 // "Last update": a number in the user's locale, else a date and time in its format, else

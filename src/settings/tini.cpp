@@ -27,19 +27,37 @@ QString DecodeWindows1252(QByteArrayView bytes) {
     return text;
 }
 
+// UTF-16 text may hold unpaired surrogates, which no file name has: in the UTF-8 rewrite the
+// codec would turn U+DC80..U+DCFF into raw bytes that could join their neighbours into other
+// characters. They become U+FFFD, as in any other invalid text.
+QString WithoutLoneSurrogates(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+        } else if (QChar::isSurrogate(u)) {
+            text[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return text;
+}
+
 // A byte-order mark decides; without one, UTF-8 when the bytes are valid UTF-8, else the
-// Windows code page that such files were written in.
+// Windows code page that such files were written in. The files this store writes carry the
+// UTF-8 mark and are read with the name codec, so the bytes of a name that is not UTF-8 come
+// back exactly as they were saved.
 QString DecodeIniText(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        return QString::fromUtf8(bytes.mid(3));
+        return DecodeName(std::string_view(bytes.constData() + 3, bytes.size() - 3));
     }
     if (bytes.startsWith("\xFF\xFE")) {
         QStringDecoder decoder(QStringConverter::Utf16LE);
-        return decoder(bytes.mid(2));
+        return WithoutLoneSurrogates(decoder(bytes.mid(2)));
     }
     if (bytes.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(QStringConverter::Utf16BE);
-        return decoder(bytes.mid(2));
+        return WithoutLoneSurrogates(decoder(bytes.mid(2)));
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8(bytes);
@@ -73,6 +91,32 @@ QString KeyName(const QString& key) {
     QString name = key;
     name.replace(u'=', u'"');
     return name;
+}
+
+bool HasLineBreak(const QString& text) {
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+// Why a write could not be read back as written, or an empty text when it can. A line break
+// would end the line early and turn the rest into lines of their own (a folder named
+// "x\nTarget=/other" would set Target); a key line in brackets would read as a section.
+QString WhyUnreadable(const QString& section, const QString& keyName, const QString& value) {
+    if (section.isEmpty()) {
+        return QStringLiteral("the section has no name");
+    }
+    if (HasLineBreak(section)) {
+        return QStringLiteral("the section name holds a line break");
+    }
+    if (HasLineBreak(keyName)) {
+        return QStringLiteral("the key holds a line break");
+    }
+    if (HasLineBreak(value)) {
+        return QStringLiteral("the value holds a line break");
+    }
+    if (keyName.startsWith(u'[') && value.endsWith(u']')) {
+        return QStringLiteral("the line would read as a section header");
+    }
+    return {};
 }
 
 // Decimal with an optional sign, nothing else (no blanks).
@@ -183,7 +227,7 @@ void TINI::Write() const {
         }
     }
     // A failed write loses the changes, as a full disk would; the old file stays whole.
-    WriteFileAtomically(EncodeName(m_fileName), "\xEF\xBB\xBF" + text.toUtf8().toStdString());
+    WriteFileAtomically(EncodeName(m_fileName), "\xEF\xBB\xBF" + EncodeName(text));
 }
 
 int TINI::IndexOf(const QString& section) const {
@@ -216,6 +260,12 @@ bool TINI::ReadFlag(const QString& section, const QString& key, bool defaultValu
 }
 
 bool TINI::WriteText(const QString& section, const QString& key, const QString& value) {
+    const QString name = KeyName(key);
+    const QString why = WhyUnreadable(section, name, value);
+    if (!why.isEmpty()) {
+        m_refused.append(QStringLiteral("[%1] %2: %3").arg(section, name, why));
+        return false;
+    }
     int found = IndexOf(section);
     if (found < 0) {
         if (m_sectionCount == kMaxSections) {
@@ -225,7 +275,6 @@ bool TINI::WriteText(const QString& section, const QString& key, const QString& 
         m_sections[found] = Section{section, {}, {}};
     }
     Section& target = m_sections[found];
-    const QString name = KeyName(key);
     const qsizetype index = target.Keys.indexOf(name);
     if (index < 0) {
         target.Keys.append(name);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/datetimeformat.h"
 #include "engine/scanresults.h"
 #include "platform/attributes.h"
 #include "platform/daycount.h"
@@ -53,6 +56,17 @@ TEST_F(CellFormat, SizeTable) {
         {0, false, u"'", 1000, -2, u"1'000"},
         {0, false, u".", 1234567890123, -2, u"1234.567.890.123"},
         {0, false, u"., ", 12345, -2, u"12.345"},  // only the first character counts
+        // The largest sizes: rounding up must not overflow.
+        {0, false, u".", 0, -2, u"0"},
+        {4, false, u".", 0, -2, u"0"},
+        {3, false, u".", 1023, -2, u"1 GB"},
+        {0, false, u".", INT64_MAX, -2, u"9223372036.854.775.807"},
+        {4, false, u".", INT64_MAX, -2, u"8.589.934.592 GB"},
+        {1, true, u"", INT64_MAX, -2, u"9007199254740992 kB"},
+        {2, false, u"", INT64_MAX - 1, -2, u"8796093022208 MB"},
+        {3, false, u".", INT64_MAX - (int64_t{1} << 30) + 1, -2, u"8.589.934.591 GB"},  // exact
+        {3, false, u".", INT64_MAX - (int64_t{1} << 30) + 2, -2, u"8.589.934.592 GB"},
+        {1, false, u".", INT64_MIN, -2, u"-9007199254740992 kB"},
     };
     for (const Case& c : cases) {
         ComparisonOptions options;
@@ -90,6 +104,62 @@ TEST_F(CellFormat, TimePatternTable) {
         EXPECT_EQ(FormatTime(SummerStamp(250), kBerlinWinter, options),
                   QString::fromUtf16(c.expected))
             << QString::fromUtf16(c.pattern).toStdString();
+    }
+}
+
+// Locales whose own patterns hold fields a file time cannot fill (a day period, a zone in
+// brackets) or invisible direction marks around "/": the default cell and a "/" of DTFormat
+// show the date and time in digits and separators a reader can see, nothing else.
+TEST_F(CellFormat, EveryLocaleGivesAReadableDate) {
+    struct Case {
+        const char* locale;
+        int year;         // as the locale's short date writes 2024
+        bool twelveHour;  // the default time keeps the locale's own AM/PM
+    };
+    const Case cases[] = {{"zh_TW", 2024, false}, {"ca_ES", 24, false}, {"fa_IR", 2024, false},
+                          {"ar_EG", 2024, true},  {"en_US", 24, true},  {"de_DE", 24, false}};
+    LocalDateTime t;
+    t.year = 2024, t.month = 3, t.day = 5, t.hour = 13, t.minute = 7, t.second = 9;
+    for (const Case& c : cases) {
+        const QLocale locale(QString::fromLatin1(c.locale));
+        struct Shown {
+            QString text;
+            QString amPm;
+            QList<int> numbers;
+        };
+        const Shown shown[] = {
+            {DefaultDateTimeText(t, locale),
+             c.twelveHour ? locale.pmText() : QString(),
+             {c.year, 3, 5, c.twelveHour ? 1 : 13, 7, 9}},
+            {FormatDateTime("d/m/yyyy h:nn:ss", t, locale), QString(), {2024, 3, 5, 13, 7, 9}},
+        };
+        for (const Shown& s : shown) {
+            SCOPED_TRACE(std::string(c.locale) + ": " + s.text.toStdString());
+            QString rest = s.text;
+            if (!s.amPm.isEmpty()) {
+                ASSERT_TRUE(rest.endsWith(u' ' + s.amPm));
+                rest.chop(s.amPm.size() + 1);
+            }
+            // Numbers in the locale's own digits, kept apart by visible separators only.
+            QList<int> numbers;
+            QString number;
+            for (const QChar ch : rest + u' ') {
+                if (ch.digitValue() >= 0) {
+                    number += QChar(u'0' + ch.digitValue());
+                    continue;
+                }
+                ASSERT_TRUE(QStringLiteral(" /-.:").contains(ch))
+                    << "U+" << std::hex << int(ch.unicode());
+                if (!number.isEmpty()) {
+                    numbers.append(number.toInt());
+                }
+                number.clear();
+            }
+            QList<int> expected = s.numbers;
+            std::sort(numbers.begin(), numbers.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(numbers, expected);
+        }
     }
 }
 

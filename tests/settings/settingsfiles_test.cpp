@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fileio.h"
+#include "platform/namecodec.h"
 #include "scriptedinteraction.h"
 #include "temptree.h"
 
@@ -55,6 +56,38 @@ TEST(SettingsFiles, LoadingTakesTheJobAndFallsBackForFourKeys) {
     EXPECT_EQ(p.model.Title, "Velmora - job.vmp");
     p.model.WindowVisible = true;
     EXPECT_EQ(LoadSettingsFile(p.context, Q(p.tree.Path("job.vmp"))), SettingsFileLoad::ScanNow);
+}
+
+// A job whose folders are named in bytes that are not UTF-8 loads again exactly as saved; a
+// folder name with a line break is refused with a message instead of writing a second key.
+TEST(SettingsFiles, FolderBytesSurviveASaveAndALineBreakIsRefused) {
+    struct Case {
+        const char* why;
+        std::string source;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"Latin-1", "/data/caf\xE9", true},
+        {"invalid continuation bytes", "/mnt/\xC3\x28\xE2\x82x", true},
+        {"a line feed", "x\nTarget=/other", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Program saving;
+        saving.model.Job.Source = DecodeName(c.source);
+        saving.model.Job.Target = "/tgt";
+        SaveSettingsFile(saving.context, Q(saving.tree.Path("job.vmp")), false);
+        ASSERT_EQ(saving.ui.messages.size(), c.taken ? 0u : 1u);
+        if (!c.taken) {
+            EXPECT_EQ(saving.ui.messages[0].caption, "Velmora error");
+            EXPECT_TRUE(saving.ui.messages[0].text.contains("[Options] Source"));
+        }
+        Program loading;
+        loading.model.Job.Source = "/before";
+        LoadSettingsFile(loading.context, Q(saving.tree.Path("job.vmp")));
+        EXPECT_EQ(loading.model.Job.Target, "/tgt");
+        EXPECT_EQ(EncodeName(loading.model.Job.Source), c.taken ? c.source : "/before");
+    }
 }
 
 TEST(SettingsFiles, OlderFilesSayDaylightInsteadOfHours) {

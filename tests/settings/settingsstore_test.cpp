@@ -6,6 +6,7 @@
 
 #include "platform/fileio.h"
 #include "scriptedinteraction.h"
+#include "settings/refusedwrites.h"
 #include "temptree.h"
 
 namespace velmora {
@@ -155,6 +156,59 @@ TEST(SettingsStore, LimitsSortListAndUnreadableColours) {
         SaveProgramSettings(ini, s, loaded.model);
     }
     EXPECT_NE(test::ReadFile(tree.Path("velmo.ini")).find("SortList=0"), std::string::npos);
+}
+
+// A number typed into the file must not make a start allocate without end.
+TEST(SettingsStore, RecentFileSlotsAndHistoriesAreBounded) {
+    struct Case {
+        const char* value;
+        int expected;
+    };
+    const Case cases[] = {{"2000000000", 1000},
+                          {"2147483647", 1000},
+                          {"1001", 1000},
+                          {"1000", 1000},
+                          {"7", 7},
+                          {"0", 1},
+                          {"-5", 1},
+                          {"-2147483648", 1},
+                          {"99999999999", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        test::TempTree tree;
+        tree.File("velmo.ini",
+                  std::string("[Config]\nMaxMRU=") + c.value + "\nMaxHis=" + c.value + "\n");
+        Loaded loaded;
+        Load(tree.Path("velmo.ini"), loaded);
+        EXPECT_EQ(loaded.settings.MaxMRU, c.expected);
+        EXPECT_EQ(loaded.settings.MaxMRUSlots, c.expected);
+        EXPECT_EQ(loaded.model.RecentFiles.size(), c.expected);
+        // The history default is 10 when the number cannot be read.
+        EXPECT_EQ(loaded.settings.MaxHis, std::string(c.value) == "99999999999" ? 10 : c.expected);
+    }
+}
+
+// A recent file or history entry the store refuses leaves no gap that would end the list.
+TEST(SettingsStore, RefusedEntriesLeaveNoGap) {
+    test::TempTree tree;
+    Loaded loaded;
+    loaded.settings.MaxMRU = 4;
+    loaded.model.RecentFiles = QStringList({"/a.vmp", "/b\n.vmp", "/c.vmp", ""});
+    loaded.model.SourceHistory = QStringList({"/s1", "/s\r2", "/s3"});
+    {
+        TINI ini(Q(tree.Path("velmo.ini")));
+        SaveProgramSettings(ini, loaded.settings, loaded.model);
+        EXPECT_EQ(ini.RefusedWrites().size(), 2);
+        test::ScriptedInteraction ui;
+        ReportRefusedWrites(ini, ui);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.contains("[Previous] 1"));
+        EXPECT_TRUE(ui.messages[0].text.contains("[Source] 1"));
+    }
+    Loaded again;
+    Load(tree.Path("velmo.ini"), again);
+    EXPECT_EQ(again.model.RecentFiles, QStringList({"/a.vmp", "/c.vmp", "", ""}));
+    EXPECT_EQ(again.model.SourceHistory, QStringList({"/s1", "/s3"}));
 }
 
 TEST(SettingsStore, ForgetPositionKeepsOnlySortList) {

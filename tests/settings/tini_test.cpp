@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fileio.h"
+#include "platform/namecodec.h"
 #include "temptree.h"
 
 namespace velmora {
@@ -150,6 +151,59 @@ TEST(TINI, EncodingsAreRecognisedAndRewrittenAsUtf8) {
     EXPECT_EQ(TINI(Q(tree.Path("utf8.ini"))).ReadText("S", "k", ""), QStringLiteral("\u00e9"));
     EXPECT_EQ(TINI(Q(tree.Path("ansi.ini"))).ReadText("S", "k", ""),
               QStringLiteral("\u00e9\u20ac"));
+}
+
+// Paths are bytes: what is not UTF-8 is written back exactly; a line break is never written,
+// since the rest of the value would read as a key of its own.
+TEST(TINI, PathBytesRoundTripAndLineBreaksAreRefused) {
+    struct Case {
+        const char* why;
+        std::string bytes;  // the value, as the file system names it
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a Latin-1 folder name", "/data/caf\xE9/r\xE9sum\xE9", true},
+        {"invalid continuation bytes", "/mnt/\xC3\x28x/\xE2\x82/\xF0\x9F\x98", true},
+        {"valid UTF-8 beside a stray byte", "/home/\xC3\xA9t\xE9/\xFF", true},
+        {"a line feed", "x\nTarget=/other", false},
+        {"a carriage return", "/a\rTarget=/other", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        test::TempTree tree;
+        tree.File("velmo.ini", "[Options]\nSource=/old\nTarget=/kept\n");
+        const QString value = DecodeName(c.bytes);
+        {
+            TINI ini(Q(tree.Path("velmo.ini")));
+            EXPECT_EQ(ini.WriteText("Options", "Source", value), c.taken);
+            EXPECT_EQ(ini.RefusedWrites().size(), c.taken ? 0 : 1);
+            ini.WriteText("Options", "IncEqual", "1");  // the file is rewritten either way
+        }
+        const std::string written = test::ReadFile(tree.Path("velmo.ini"));
+        const TINI reread(Q(tree.Path("velmo.ini")));
+        EXPECT_EQ(reread.ReadText("Options", "Target", ""), "/kept");
+        if (c.taken) {
+            EXPECT_NE(written.find("\r\nSource=" + c.bytes + "\r\n"), std::string::npos);
+            EXPECT_EQ(EncodeName(reread.ReadText("Options", "Source", "")), c.bytes);
+        } else {
+            EXPECT_EQ(reread.ReadText("Options", "Source", ""), "/old");
+            EXPECT_EQ(written.find("/other"), std::string::npos);
+        }
+    }
+}
+
+TEST(TINI, WritesThatWouldReadAsSomethingElseAreRefused) {
+    test::TempTree tree;
+    {
+        TINI ini(Q(tree.Path("a.ini")));
+        EXPECT_FALSE(ini.WriteText("", "k", "v"));
+        EXPECT_FALSE(ini.WriteText("S]\n[T", "k", "v"));
+        EXPECT_FALSE(ini.WriteText("S", "a\nb", "v"));
+        EXPECT_FALSE(ini.WriteText("S", "[k", "v]"));
+        EXPECT_TRUE(ini.WriteText("S", "[k", "v"));
+        EXPECT_EQ(ini.RefusedWrites().size(), 4);
+    }
+    EXPECT_EQ(test::ReadFile(tree.Path("a.ini")), kBom + "[S]\r\n[k=v\r\n");
 }
 
 TEST(TINI, ProgramIniPathPrefersAFileBesideTheProgram) {
