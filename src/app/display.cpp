@@ -1,15 +1,20 @@
 #include "app/display.h"
 
+#include <dlfcn.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+
+#include <QDir>
+#include <QLibraryInfo>
 
 namespace velmora {
 
@@ -71,7 +76,7 @@ bool ConnectsOverNetwork(const std::string& host, int port) {
 }
 
 // An X display: "[host]:number[.screen]"; no host or "unix" is the local socket.
-bool XServerAnswers(const std::string& display) {
+bool XSocketAnswers(const std::string& display) {
     const size_t colon = display.rfind(':');
     if (colon == std::string::npos) {
         return false;
@@ -87,6 +92,44 @@ bool XServerAnswers(const std::string& display) {
         return ConnectsLocally(socket, true) || ConnectsLocally(socket, false);
     }
     return ConnectsOverNetwork(host, 6000 + std::atoi(number.c_str()));
+}
+
+// Whether an X server at `display` accepts us, asked the way the toolkit will ask: through the
+// system's X client library, with its authorization. In a child process, so that a server that
+// never answers costs three seconds, not the program.
+bool XServerAccepts(const std::string& display) {
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return XSocketAnswers(display);
+    }
+    if (child == 0) {
+        ::alarm(3);
+        void* library = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            ::_exit(XSocketAnswers(display) ? 0 : 1);
+        }
+        using Connect = void* (*)(const char*, int*);
+        using HasError = int (*)(void*);
+        const auto connect = reinterpret_cast<Connect>(::dlsym(library, "xcb_connect"));
+        const auto hasError =
+            reinterpret_cast<HasError>(::dlsym(library, "xcb_connection_has_error"));
+        if (connect == nullptr || hasError == nullptr) {
+            ::_exit(XSocketAnswers(display) ? 0 : 1);
+        }
+        void* connection = connect(display.c_str(), nullptr);
+        ::_exit(connection != nullptr && hasError(connection) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The toolkit's Wayland platform is a plugin of its own, not always installed.
+bool WaylandPlatformInstalled() {
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                         QStringLiteral("/platforms"));
+    return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
 }
 
 bool WaylandAnswers(const std::string& display) {
@@ -109,10 +152,10 @@ DisplayChoice FindDisplay() {
         choice.usable = true;
         return choice;
     }
-    if (!x.empty() && XServerAnswers(x)) {
+    if (!x.empty() && XServerAccepts(x)) {
         choice.usable = true;
         choice.platform = "xcb";
-    } else if (!wayland.empty() && WaylandAnswers(wayland)) {
+    } else if (!wayland.empty() && WaylandPlatformInstalled() && WaylandAnswers(wayland)) {
         choice.name = wayland;
         choice.usable = true;
         choice.platform = "wayland";

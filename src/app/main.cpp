@@ -17,6 +17,7 @@
 #include "fileops/fileprimitives.h"
 #include "fileops/updatecommands.h"
 #include "platform/namecodec.h"
+#include "settings/refusedwrites.h"
 #include "settings/settingsstore.h"
 #include "settings/tini.h"
 #include "ui/singleinstance.h"
@@ -211,6 +212,7 @@ int main(int argc, char** argv) {
     if (!run.NoSave) {
         TINI ini;
         SaveProgramSettings(ini, settings, model);
+        ReportRefusedWrites(ini, user);
     }
     if (outcome.unusableArguments > 0) {
         return kUnusableArguments;

@@ -26,6 +26,7 @@
 #include "output/exportlist.h"
 #include "settings/histories.h"
 #include "settings/recentfiles.h"
+#include "settings/refusedwrites.h"
 #include "settings/settingsfiles.h"
 #include "settings/settingsstore.h"
 #include "settings/tini.h"
@@ -843,6 +844,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     if (m_saveAtClose) {
         TINI ini;
         SaveProgramSettings(ini, m_settings, m_model);
+        ReportRefusedWrites(ini, m_interaction);
     }
     event->accept();
 }

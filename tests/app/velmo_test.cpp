@@ -1,9 +1,15 @@
 // The built velmo program, run as a user would run it from cron: no display, its own home.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
 #include <QProcess>
+#include <cstddef>
+#include <cstring>
 #include <map>
+#include <thread>
 
 #include "platform/fileio.h"
 #include "temptree.h"
@@ -169,6 +175,52 @@ TEST_F(Velmo, ADisplayThatDoesNotAnswerIsNoDisplay) {
         EXPECT_EQ(outcome.errors, c.errors);
         EXPECT_EQ(FileExists(tree.Path("B/new.txt")), c.status == 0);
     }
+}
+
+// An X server that accepts connections and closes them at once, as one that refuses our
+// authorization does; in the abstract socket namespace, where X clients look first.
+class RefusingXServer {
+public:
+    explicit RefusingXServer(int display) {
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string name = "/tmp/.X11-unix/X" + std::to_string(display);
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        m_listening = ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+                      ::listen(m_fd, 8) == 0;
+        m_thread = std::thread([this] {
+            for (int client; (client = ::accept(m_fd, nullptr, nullptr)) >= 0;) {
+                ::close(client);
+            }
+        });
+    }
+    ~RefusingXServer() {
+        ::shutdown(m_fd, SHUT_RDWR);
+        ::close(m_fd);
+        m_thread.join();
+    }
+    bool Listening() const { return m_listening; }
+
+private:
+    int m_fd = -1;
+    bool m_listening = false;
+    std::thread m_thread;
+};
+
+TEST_F(Velmo, AnXServerThatRefusesUsIsNoDisplay) {
+    const int display = 5000 + ::getpid() % 1000;
+    const RefusingXServer server(display);
+    ASSERT_TRUE(server.Listening());
+    extra = {{"DISPLAY", ":" + std::to_string(display)}};
+    Outcome outcome = Run({"/s", Q("A"), "/t", Q("B"), "/u", "/q", "/h", "/d"});
+    EXPECT_EQ(outcome.status, 0) << outcome.errors.toStdString();
+    EXPECT_EQ(Read("B/new.txt"), "fresh");
+    outcome = Run({"/s", Q("A"), "/t", Q("B"), "/u", "/q", "/d"});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.errors, QString("velmo: error: cannot open the display :%1\n").arg(display));
 }
 
 TEST_F(Velmo, ExportFailuresNameTheFileAndStreamsTakeTheList) {
