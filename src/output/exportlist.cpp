@@ -56,7 +56,8 @@ bool ExportList(const ScanResults& results, const ComparisonOptions& options,
         Message box;
         box.caption = QStringLiteral("Velmora");
         box.text = QStringLiteral("Cannot write the file %1:\n%2")
-                       .arg(fileName, QString::fromLocal8Bit(ErrorText(error).c_str()));
+                       .arg(fileName.isEmpty() ? QStringLiteral("\"\"") : fileName,
+                            QString::fromLocal8Bit(ErrorText(error).c_str()));
         box.icon = MessageIcon::Error;
         box.buttons = ButtonOk;
         interaction.ShowMessage(box);

@@ -159,6 +159,10 @@ QString ProgramIniPath(const QString& programFolder) {
     }
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     QString configHome = DecodeName(xdg != nullptr ? xdg : "");
+    // A relative folder is no valid XDG_CONFIG_HOME: it would depend on where the run started.
+    if (!configHome.startsWith(u'/')) {
+        configHome.clear();
+    }
     if (configHome.isEmpty()) {
         const char* home = std::getenv("HOME");
         if (home == nullptr || *home == '\0') {

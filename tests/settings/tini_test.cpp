@@ -224,6 +224,11 @@ TEST(TINI, ProgramIniPathPrefersAFileBesideTheProgram) {
     tree.Dir("home/.config");
     EXPECT_EQ(ProgramIniPath(Q(tree.Path("program"))),
               Q(tree.Path("home/.config/Tessaline/velmo.ini")));
+    // A relative XDG_CONFIG_HOME is no valid one: the home's folder is used.
+    setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    EXPECT_EQ(ProgramIniPath(Q(tree.Path("program"))),
+              Q(tree.Path("home/.config/Tessaline/velmo.ini")));
+    unsetenv("XDG_CONFIG_HOME");
     // No home at all: no file anywhere, and nothing made beside the program.
     unsetenv("HOME");
     EXPECT_EQ(ProgramIniPath(Q(tree.Path("program"))), "");
