@@ -217,7 +217,7 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
 void Scanner::RecordUnreadable(const Walk& walk, const QString& relativePath, int error) {
     const QString prefix =
         relativePath.isEmpty() ? walk.keyPrefix : walk.keyPrefix + relativePath + u'/';
-    const QString reason = QString::fromLocal8Bit(ErrorText(error).c_str());
+    const QString reason = ErrorMessage(error);
     const std::lock_guard lock(m_unreadableMutex);
     m_unreadablePaths.append(JoinPath(walk.root, relativePath) + QStringLiteral(": ") + reason);
     if (!m_unreadablePrefixes.contains(prefix)) {

@@ -27,10 +27,6 @@ std::string Bytes(const QString& path) {
     return EncodeName(path);
 }
 
-QString SystemText(int error) {
-    return QString::fromLocal8Bit(ErrorText(error).c_str());
-}
-
 bool IsReadOnlyFile(const ItemStatus& status) {
     return status.kind == ItemKind::File && (status.attributes & kAttrReadOnly) != 0;
 }
@@ -158,14 +154,14 @@ TreeFolder FilePrimitives::CreateDirTree(const ItemLocation& folder, const QStri
     // The reason follows the path, so that a missing medium, a full disk or a file in the way
     // can be told apart.
     box.text = QStringLiteral("Could not create\n") + folder.Full() + u'\n' +
-               DecodeName(opened.failedPath) + QStringLiteral(": ") + SystemText(opened.error);
+               DecodeName(opened.failedPath) + QStringLiteral(": ") + ErrorMessage(opened.error);
     box.icon = MessageIcon::Warning;
     box.buttons = ButtonOk;
     m_context.User.ShowMessage(box);
     ++m_context.FailureCount;
     m_context.FailureTexts.append(forPath + QStringLiteral(": could not create ") +
                                   DecodeName(opened.failedPath) + QStringLiteral(": ") +
-                                  SystemText(opened.error));
+                                  ErrorMessage(opened.error));
     return opened;
 }
 
@@ -241,7 +237,7 @@ CopyItemResult FilePrimitives::CopyItem(const ItemLocation& source, const ItemLo
     const TreeFolder from = OpenFolder(source.Folder(), false);
     if (!from.IsOpen()) {
         CopyFailed(source, destination, DecodeName(from.failedPath),
-                   from.linkInPath ? kLinkNotFolder : SystemText(from.error));
+                   from.linkInPath ? kLinkNotFolder : ErrorMessage(from.error));
         return CopyItemResult::Failed;
     }
 
@@ -278,7 +274,7 @@ CopyItemResult FilePrimitives::CopyItem(const ItemLocation& source, const ItemLo
             break;
         case CopyFailure::System:
             CopyFailed(source, destination, result.atSource ? source.Full() : destination.Full(),
-                       SystemText(result.error));
+                       ErrorMessage(result.error));
             return CopyItemResult::Failed;
         case CopyFailure::SourceRefused:
             CopyFailed(source, destination, source.Full(),
@@ -338,7 +334,7 @@ bool FilePrimitives::PrepareDeletion(const ItemLocation& item, bool folder, Scan
         if (parent.linkInPath) {
             DeleteFailed(folder, DecodeName(parent.failedPath), kLinkNotFolder);
         } else if (parent.error != ENOENT) {
-            DeleteFailed(folder, DecodeName(parent.failedPath), SystemText(parent.error));
+            DeleteFailed(folder, DecodeName(parent.failedPath), ErrorMessage(parent.error));
         }
         return false;
     }
@@ -378,7 +374,7 @@ void FilePrimitives::DeleteFileItem(bool toTrash, const ItemLocation& item, Scan
         error = toTrash ? MoveToTrash(folder, name, Bytes(path)) : RemoveFileAt(folder, name);
     }
     if (error != 0) {
-        DeleteFailed(false, path, SystemText(error));
+        DeleteFailed(false, path, ErrorMessage(error));
     }
 }
 
@@ -418,7 +414,7 @@ void FilePrimitives::DeleteDirItem(bool toTrash, const ItemLocation& item, bool 
         // The folder goes whole: from the trash it can be taken back as it was.
         const int error = MoveToTrash(folder, name, Bytes(path));
         if (error != 0) {
-            DeleteFailed(true, path, SystemText(error));
+            DeleteFailed(true, path, ErrorMessage(error));
         }
         return;
     }
@@ -434,7 +430,7 @@ void FilePrimitives::DeleteDirItem(bool toTrash, const ItemLocation& item, bool 
         RemoveTree(folder, name, path, KeepUnseenEntries(m_context.Results(), item, isTarget));
     if (removal.error != 0) {
         const QString failedPath = DecodeName(removal.failedPath);
-        const QString reason = SystemText(removal.error);
+        const QString reason = ErrorMessage(removal.error);
         LogDeletion(path, failedPath + QStringLiteral(": ") + reason);
         ReportFailure(QStringLiteral("Error deleting a directory"), failedPath, reason);
         return;

@@ -101,7 +101,7 @@ void OperationLog::LogDelete(const QString& path) {
 }
 
 void OperationLog::LogError(int error) {
-    LogError(QString::fromLocal8Bit(ErrorText(error).c_str()));
+    LogError(ErrorMessage(error));
 }
 
 void OperationLog::LogError(const QString& text) {

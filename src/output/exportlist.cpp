@@ -55,9 +55,9 @@ bool ExportList(const ScanResults& results, const ComparisonOptions& options,
     if (error != 0) {
         Message box;
         box.caption = QStringLiteral("Velmora");
-        box.text = QStringLiteral("Cannot write the file %1:\n%2")
-                       .arg(fileName.isEmpty() ? QStringLiteral("\"\"") : fileName,
-                            QString::fromLocal8Bit(ErrorText(error).c_str()));
+        box.text =
+            QStringLiteral("Cannot write the file %1:\n%2")
+                .arg(fileName.isEmpty() ? QStringLiteral("\"\"") : fileName, ErrorMessage(error));
         box.icon = MessageIcon::Error;
         box.buttons = ButtonOk;
         interaction.ShowMessage(box);

@@ -221,4 +221,8 @@ std::string ErrorText(int error) {
     return ::strerror_r(error, buffer, sizeof buffer);
 }
 
+QString ErrorMessage(int error) {
+    return QString::fromLocal8Bit(ErrorText(error).c_str());
+}
+
 }  // namespace velmora

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <QString>
+
 #include "platform/filetime.h"
 #include "platform/itemidentity.h"
 
@@ -65,5 +67,7 @@ FileTime FileClockNow();
 
 // The system's text for an errno.
 std::string ErrorText(int error);
+// The same as the program's text, for messages.
+QString ErrorMessage(int error);
 
 }  // namespace velmora

@@ -143,8 +143,7 @@ bool MayLeaveSettingsFile(SettingsFileContext& context) {
             context.interaction.ShowMessage(
                 ErrorBox(QStringLiteral("Velmora error"),
                          QStringLiteral("Cannot write the file %1:\n%2")
-                             .arg(model.CurrentSettingsFile,
-                                  QString::fromLocal8Bit(ErrorText(error).c_str()))));
+                             .arg(model.CurrentSettingsFile, ErrorMessage(error))));
             return false;
         }
     }

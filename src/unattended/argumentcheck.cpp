@@ -33,7 +33,7 @@ QString SettingsFileProblem(const QString& argument) {
         case EINVAL:
             return QStringLiteral("not a settings file (not a regular file)");
         default:
-            return QString::fromLocal8Bit(ErrorText(error).c_str());
+            return ErrorMessage(error);
     }
 }
 
