@@ -117,12 +117,25 @@ public:
 
     // The Cancel button: ends the pause and raises the flag the running command watches.
     void Cancel() {
-        Paused = false;
         if (std::atomic<bool>* target = m_cancelTarget.load()) {
             target->store(true);
         }
+        Unpause();
     }
-    void TogglePause() { Paused = !Paused.load(); }
+    void TogglePause() {
+        Paused = !Paused.load();
+        Paused.notify_all();
+    }
+    void Unpause() {
+        Paused = false;
+        Paused.notify_all();
+    }
+    // Returns when not paused; a command's thread calls it between items.
+    void WaitWhilePaused() const {
+        while (Paused.load()) {
+            Paused.wait(true);
+        }
+    }
     // The flag Cancel raises: OperationCancelled for copies and deletions, the scan's
     // CancelRequested for content comparisons.
     void SetCancelTarget(std::atomic<bool>* target) { m_cancelTarget = target; }

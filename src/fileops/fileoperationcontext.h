@@ -58,7 +58,7 @@ struct FileOperationContext {
         state.toVisible = toVisible;
         state.animation = animation;
         Progress.SetCancelTarget(&OperationCancelled);
-        Progress.Paused = false;
+        Progress.Unpause();
         User.AcceptDrops(false);
         User.ShowProgressWindow(state, Progress);
     }

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 #include "engine/pathlists.h"
 #include "fileops/scancheck.h"
@@ -453,9 +451,7 @@ bool FilePrimitives::ReadyForNextItem() {
 }
 
 void FilePrimitives::WaitWhilePaused() {
-    while (m_context.Progress.Paused) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    m_context.Progress.WaitWhilePaused();
 }
 
 }  // namespace velmora
