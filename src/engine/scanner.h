@@ -37,7 +37,7 @@ public:
 
     // Walks one side of one pair (pairNumber 0 in a job of one pair). Asks Retry/Cancel while the
     // root's medium is missing. False when the user gave up on the root or the walk was
-    // cancelled; the entries found so far stay in `collectors` either way.
+    // cancelled; the entries found so far stay in `map` either way.
     bool ScanSide(const QString& root, EntryMap& map, int pairNumber, bool isTarget,
                   Interaction& interaction);
 

@@ -441,7 +441,7 @@ void TMainForm::BuildMenus() {
         });
     };
     button(QStringLiteral("Exit|Exit this application"), "FileExitI");
-    button(QStringLiteral("New|New sttings file"), "MenuNew");
+    button(QStringLiteral("New|New settings file"), "MenuNew");
     button(QStringLiteral("Load|Load settings from disk"), "FileOpenItem");
     button(QStringLiteral("Save|Save settings"), "FileSaveItem");
     button(QStringLiteral("Save As|Save settings under a new name"), "FileSaveAsItem");
