@@ -33,24 +33,6 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kUnusableArguments = 2;
 
-// Whether the arguments ask for a hidden run (/h), values of switches not counted.
-bool AsksHidden(const QStringList& arguments) {
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (!velmora::IsSwitch(argument)) {
-            continue;
-        }
-        const QChar letter = argument[1].toLower();
-        if (letter == u'h') {
-            return true;
-        }
-        if (QStringLiteral("stfabexp").contains(letter)) {
-            ++i;
-        }
-    }
-    return false;
-}
-
 // The summary of an unattended run on standard error; its exit status.
 int ReportRun(const velmora::SequenceResult& result) {
     using velmora::PrintDiagnostic;

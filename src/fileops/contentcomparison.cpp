@@ -203,12 +203,9 @@ bool ContentComparison::ComparePair(const QString& source, const QString& target
     {
         // The items must open before anything else about them is judged.
         const ReadableItem from(EncodeName(source));
-        if (!from.IsReadable()) {
-            return ReportNotOpened(source, target, Side::Source, from);
-        }
         const ReadableItem to(EncodeName(target));
-        if (!to.IsReadable()) {
-            return ReportNotOpened(source, target, Side::Target, to);
+        if (const std::optional<bool> reported = ReportUnreadable(source, target, from, to)) {
+            return *reported;
         }
     }
     const int64_t offset = CurrentUtcOffsetSeconds();
@@ -267,14 +264,24 @@ bool ContentComparison::ReportContentDifference(const QString& source, const QSt
     return Report(source, target, text, {}, {}, &m_checkContents, true, detailsAllowed);
 }
 
-bool ContentComparison::CompareBlocks(const QString& source, const QString& target, int64_t size) {
-    const ReadableItem from(EncodeName(source));
+std::optional<bool> ContentComparison::ReportUnreadable(const QString& source,
+                                                        const QString& target,
+                                                        const ReadableItem& from,
+                                                        const ReadableItem& to) {
     if (!from.IsReadable()) {
         return ReportNotOpened(source, target, Side::Source, from);
     }
-    const ReadableItem to(EncodeName(target));
     if (!to.IsReadable()) {
         return ReportNotOpened(source, target, Side::Target, to);
+    }
+    return std::nullopt;
+}
+
+bool ContentComparison::CompareBlocks(const QString& source, const QString& target, int64_t size) {
+    const ReadableItem from(EncodeName(source));
+    const ReadableItem to(EncodeName(target));
+    if (const std::optional<bool> reported = ReportUnreadable(source, target, from, to)) {
+        return *reported;
     }
     OperationProgress& progress = m_context.Progress;
     progress.BarMax = 0;

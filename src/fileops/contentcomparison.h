@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/rows.h"
 #include "fileops/fileoperationcontext.h"
@@ -45,6 +46,10 @@ private:
     // item (FIFO, socket, device) that is never opened.
     bool ReportNotOpened(const QString& source, const QString& target, Side side,
                          const ReadableItem& item);
+    // The report for the first of the two items that cannot be read (its result), or nothing
+    // when both can.
+    std::optional<bool> ReportUnreadable(const QString& source, const QString& target,
+                                         const ReadableItem& from, const ReadableItem& to);
     bool ReportContentDifference(const QString& source, const QString& target, int64_t offset,
                                  bool detailsAllowed);
     // The content comparison: byte by byte for two files, the target texts for two links, and

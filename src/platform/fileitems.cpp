@@ -59,7 +59,6 @@ ItemStatus StatusOf(const std::string& name, const struct statx& st) {
     if ((st.stx_mask & STATX_BTIME) != 0) {
         status.birth = TimeOf(st.stx_btime);
     }
-    status.owner = st.stx_uid;
     status.identity = {makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino};
     status.attributes = AttributeBits(name, EntryKindOf(status.kind), st.stx_mode);
     return status;

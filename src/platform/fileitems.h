@@ -22,7 +22,6 @@ struct ItemStatus {
     FileTime mtime;
     FileTime ctime;                 // the last change of data, name or metadata
     std::optional<FileTime> birth;  // when the file system records it
-    uint32_t owner = 0;             // st_uid
     ItemIdentity identity;
     uint32_t attributes = 0;  // attribute bits (platform/attributes.h)
 };

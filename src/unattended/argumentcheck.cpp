@@ -12,7 +12,6 @@ namespace velmora {
 
 namespace {
 
-const QString kValueSwitches = QStringLiteral("stfabexp");
 const QString kPlainSwitches = QStringLiteral("rnwuymqhd");
 
 QString SettingsFileProblem(const QString& argument) {
@@ -58,7 +57,7 @@ QStringList UnusableArguments(const QStringList& arguments) {
             }
             continue;
         }
-        if (kValueSwitches.contains(argument[1].toLower())) {
+        if (TakesValue(argument[1])) {
             if (i + 1 >= arguments.size()) {
                 problems.append(argument + QStringLiteral(": needs a value"));
             }
@@ -68,6 +67,22 @@ QStringList UnusableArguments(const QStringList& arguments) {
     return problems;
 }
 
+bool AsksHidden(const QStringList& arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!IsSwitch(argument)) {
+            continue;
+        }
+        if (argument[1].toLower() == u'h') {
+            return true;
+        }
+        if (TakesValue(argument[1])) {
+            ++i;
+        }
+    }
+    return false;
+}
+
 QStringList UnknownSwitches(const QStringList& arguments) {
     QStringList unknown;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -75,10 +90,9 @@ QStringList UnknownSwitches(const QStringList& arguments) {
         if (!IsSwitch(argument)) {
             continue;
         }
-        const QChar letter = argument[1].toLower();
-        if (kValueSwitches.contains(letter)) {
+        if (TakesValue(argument[1])) {
             ++i;
-        } else if (!kPlainSwitches.contains(letter)) {
+        } else if (!kPlainSwitches.contains(argument[1].toLower())) {
             unknown.append(argument);
         }
     }

@@ -10,6 +10,9 @@ namespace velmora {
 // does nothing at all: a typo must not let it act on the last saved job.
 QStringList UnusableArguments(const QStringList& arguments);
 
+// Whether the arguments ask for a hidden run (/h); values of switches are not switches.
+bool AsksHidden(const QStringList& arguments);
+
 // Switches that mean nothing ("/z"): they are ignored, and named.
 QStringList UnknownSwitches(const QStringList& arguments);
 

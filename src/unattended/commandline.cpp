@@ -11,6 +11,10 @@ bool IsSwitch(const QString& argument) {
     return argument.size() >= 2 && argument.front() == u'/' && argument.indexOf(u'/', 1) < 0;
 }
 
+bool TakesValue(QChar letter) {
+    return QStringLiteral("stfabexp").contains(letter.toLower());
+}
+
 CommandLineOutcome ProcessCommandLine(const QStringList& arguments, CommandLineContext& context) {
     MainWindowModel& model = context.model;
     ProgramSettings& settings = context.settings;
@@ -34,9 +38,8 @@ CommandLineOutcome ProcessCommandLine(const QStringList& arguments, CommandLineC
             continue;
         }
         const QChar letter = argument[1].toLower();
-        static const QString kValueSwitches = QStringLiteral("stfabexp");
         QString value;
-        if (kValueSwitches.contains(letter)) {
+        if (TakesValue(letter)) {
             if (i + 1 >= arguments.size()) {
                 ++outcome.unusableArguments;  // a value switch at the end is ignored
                 break;

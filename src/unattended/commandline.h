@@ -27,6 +27,9 @@ struct CommandLineOutcome {
 // True for "/x", "/quit", "/S": at least two characters, a leading "/" and no other "/".
 // Anything else ("/home/me/job.vmp", "-v", "") names a settings file.
 bool IsSwitch(const QString& argument);
+// The letter of a switch that takes the next argument as its value (/s, /t, /f, /a, /b, /e, /x,
+// /p), in either case.
+bool TakesValue(QChar letter);
 
 // Applies the arguments from left to right: switches change the job's boxes and histories,
 // the include boxes, UseAPI and the UnattendedRun; settings files are loaded where they stand.
