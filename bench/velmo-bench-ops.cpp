@@ -21,10 +21,7 @@
 #include <vector>
 
 #include "benchinteraction.h"
-#include "fileops/contentcomparison.h"
-#include "fileops/deletecommands.h"
-#include "fileops/fileprimitives.h"
-#include "fileops/updatecommands.h"
+#include "fileops/commandset.h"
 #include "settings/programsettings.h"
 
 extern char** environ;
@@ -69,25 +66,16 @@ void Fail(const char* what) {
 }
 
 struct Operations {
-    explicit Operations(velmora::CompareJob& job)
-        : driver(ui),
-          context(driver, job, settings, ui),
-          primitives(context),
-          deletion(context, primitives),
-          update(context, primitives, deletion),
-          comparison(context, primitives) {
+    explicit Operations(const velmora::CompareJob& job) {
         settings.AutoScan = false;  // rsync does not look again either
         settings.UseAPI = true;
-        context.Hidden = true;
+        commands.Operations.Hidden = true;
+        commands.Job = job;
+        commands.ApplySettings();
     }
     BenchInteraction ui;
     velmora::ProgramSettings settings;
-    velmora::ScanDriver driver;
-    velmora::FileOperationContext context;
-    velmora::FilePrimitives primitives;
-    velmora::DeleteCommands deletion;
-    velmora::UpdateCommands update;
-    velmora::ContentComparison comparison;
+    velmora::CommandSet commands{settings, ui};
 };
 
 void MakeBigFile(const std::string& path, int64_t size) {
@@ -138,14 +126,14 @@ int main(int argc, char** argv) {
         job.Target = QString::fromStdString(copy);
         Operations ops(job);
         const Clock::time_point start = Clock::now();
-        ops.driver.CompareClick(job);
+        ops.commands.Driver.CompareClick(ops.commands.Job);
         const double scanned = Since(start);
         const Clock::time_point updating = Clock::now();
-        ops.update.UpdateAllClick();
+        ops.commands.Update.UpdateAllClick();
         velmoraUpdate.push_back(Since(updating));
         velmoraScan.push_back(scanned);
         velmoraTotal.push_back(Since(start));
-        copied = ops.context.Log.CopiedCount;
+        copied = ops.commands.Operations.Log.CopiedCount;
         Run({"rm", "-rf", copy});
 
         if (Run({"cp", "-al", pristine, copy}) != 0)
@@ -180,9 +168,9 @@ int main(int argc, char** argv) {
         job.Target = QString::fromStdString(big + "/b");
         job.IncEqual = true;
         Operations ops(job);
-        ops.driver.CompareClick(job);
+        ops.commands.Driver.CompareClick(ops.commands.Job);
         const Clock::time_point start = Clock::now();
-        ops.comparison.CompareAllClick();
+        ops.commands.Comparison.CompareAllClick();
         velmoraCompare.push_back(Since(start));
         if (ops.ui.differences != 0)
             Fail("the identical files were reported as different");

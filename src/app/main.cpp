@@ -12,10 +12,7 @@
 
 #include "app/display.h"
 #include "app/usage.h"
-#include "engine/scandriver.h"
-#include "fileops/deletecommands.h"
-#include "fileops/fileprimitives.h"
-#include "fileops/updatecommands.h"
+#include "fileops/commandset.h"
 #include "platform/namecodec.h"
 #include "settings/refusedwrites.h"
 #include "settings/settingsstore.h"
@@ -82,7 +79,7 @@ int RunWindow(int argc, char** argv, const QStringList& arguments) {
     if (outcome.showWindow) {
         window.show();
     }
-    UnattendedSequencer sequencer(commandLine, window.Operations(), window.Update());
+    UnattendedSequencer sequencer(commandLine, window.Commands());
     SequenceResult result;
     if (run.SequencerInstalled) {
         QTimer::singleShot(0, &window, [&] {
@@ -175,18 +172,16 @@ int main(int argc, char** argv) {
     CommandLineContext commandLine{settings, model, run, user};
     const CommandLineOutcome outcome = ProcessCommandLine(arguments, commandLine);
 
-    ScanDriver driver(user);
-    FileOperationContext operations(driver, model.Job, settings, user);
-    FilePrimitives primitives(operations);
-    DeleteCommands deletion(operations, primitives);
-    UpdateCommands update(operations, primitives, deletion);
-    UnattendedSequencer sequencer(commandLine, operations, update);
+    CommandSet commands(settings, user);
+    UnattendedSequencer sequencer(commandLine, commands);
 
     SequenceResult result;
     // The first idle moment of the event loop; nobody could reach a window, so the run ends
     // with its sequence, with or without /q.
     QTimer::singleShot(0, &application, [&] {
+        commands.Configure(model);
         result = sequencer.RunUnattended();
+        commands.TakeResults(model, settings.MaxHis);
         QCoreApplication::quit();
     });
     QCoreApplication::exec();

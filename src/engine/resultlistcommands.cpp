@@ -46,14 +46,8 @@ void ResultListCommands::ChangeInSelected(char16_t symbol) {
         return;
     }
     if (velmora::ChangeInSelected(m_driver.Results, symbol, m_interaction)) {
-        PublishSummary();
+        m_driver.PublishSummary();
     }
-}
-
-void ResultListCommands::PublishSummary() {
-    m_driver.Status.mainHint = u'|' + StatusSummary(m_driver.Results);
-    m_driver.Status.listHint = m_driver.Status.mainHint;
-    m_interaction.StatusChanged(m_driver.Status);
 }
 
 void ResultListCommands::ExcDirsClick(CompareJob& job) {

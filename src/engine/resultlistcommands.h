@@ -33,7 +33,6 @@ public:
 
 private:
     void ChangeInSelected(char16_t symbol);
-    void PublishSummary();
 
     ScanDriver& m_driver;
     Interaction& m_interaction;

@@ -7,6 +7,7 @@
 #include "engine/rows.h"
 #include "engine/scanner.h"
 #include "engine/selection.h"
+#include "engine/swap.h"
 #include "engine/timerules.h"
 #include "platform/daycount.h"
 #include "platform/dirlisting.h"
@@ -211,9 +212,7 @@ void ScanDriver::CompareClick(CompareJob& job) {
     Results.UnreadablePrefixes = scanner.UnreadablePrefixes();
     DirSourceLabel = pairs == 1 ? parsed.SourceList.front() : QString();
     DirTargetLabel = pairs == 1 ? parsed.TargetList.front() : QString();
-    if (ScanCompleted) {
-        ScanCompleted();
-    }
+    ++CompletedScans;
     dialog.labelsVisible = false;
     dialog.animationVisible = false;
     BuildRows(job, options, dialog);
@@ -266,9 +265,7 @@ void ScanDriver::BuildRows(const CompareJob& job, const ComparisonOptions& optio
     m_interaction.SuspendListRepaint(false);
 
     Status.selectionText = SelectionText(Results.NewerSourceCount + Results.NewerTargetCount);
-    Status.mainHint = u'|' + StatusSummary(Results);
-    Status.listHint = Status.mainHint;
-    m_interaction.StatusChanged(Status);
+    PublishSummary();
     Scanning = false;
     m_interaction.CloseScanDialog();
     m_interaction.AcceptDrops(true);
@@ -324,6 +321,24 @@ void ScanDriver::WarnUnreadable() {
     box.icon = MessageIcon::Warning;
     box.buttons = ButtonOk;
     m_interaction.ShowMessage(box);
+}
+
+void ScanDriver::SwapSides() {
+    if (Scanning) {
+        return;
+    }
+    std::swap(DirSourceLabel, DirTargetLabel);
+    m_interaction.SuspendListRepaint(true);
+    SwapResults(Results);
+    m_interaction.SuspendListRepaint(false);
+    Status.selectionText = SelectionText(Results.NewerSourceCount + Results.NewerTargetCount);
+    PublishSummary();
+}
+
+void ScanDriver::PublishSummary() {
+    Status.mainHint = u'|' + StatusSummary(Results);
+    Status.listHint = Status.mainHint;
+    m_interaction.StatusChanged(Status);
 }
 
 }  // namespace velmora

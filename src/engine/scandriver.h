@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <atomic>
-#include <functional>
 
 #include "engine/comparejob.h"
 #include "engine/comparisonoptions.h"
@@ -45,9 +44,15 @@ public:
     QString DirTargetLabel;
     StatusTexts Status;
 
-    // Called on the scanning thread when a scan has completed, before the rows are built (the
-    // window adds the three texts to their histories).
-    std::function<void()> ScanCompleted;
+    // Scans that completed since the driver was made: whoever started a command sees from it
+    // whether the job's texts go to the histories.
+    int CompletedScans = 0;
+
+    // Swap: the two sides change places in the results and the labels; the rows show the other
+    // way round, files are not touched.
+    void SwapSides();
+    // The status line's summary of the rows as they are now.
+    void PublishSummary();
 
 private:
     bool ValidateJob(ParsedJob& parsed, const ComparisonOptions& options);

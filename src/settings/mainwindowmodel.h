@@ -18,7 +18,8 @@ struct ColumnLayout {
 };
 
 // The main window's state that outlives a run, without any widget: the window binds its
-// controls to it, the settings code reads and writes it. UI thread only.
+// controls to it, the settings code reads and writes it. UI thread only: a running command
+// works on a copy of the job (CommandSet) and hands it back when it has finished.
 struct MainWindowModel {
     // The job boxes and their drop-down histories (most recent first).
     CompareJob Job;

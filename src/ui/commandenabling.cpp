@@ -2,17 +2,23 @@
 
 namespace velmora {
 
-EditMenuEnabling EnablingFor(const ScanResults& results, int selectedCount) {
-    EditMenuEnabling enabling;
-    enabling.update = results.NewerSourceCount != 0;
-    enabling.synchronize = results.NewerSourceCount + results.NewerTargetCount != 0;
-    enabling.listCommands = results.RowCount != 0;
-    enabling.selection = selectedCount != 0;
-    return enabling;
-}
-
-bool FileOutputEnabled(const ScanResults& results) {
-    return results.RowCount != 0;
+bool CommandEnabled(CommandEnabling rule, const ScanResults& results, int selectedCount) {
+    switch (rule) {
+        case CommandEnabling::Always:
+        case CommandEnabling::JobBoxes:
+            return true;
+        case CommandEnabling::Update:
+            return results.NewerSourceCount != 0;
+        case CommandEnabling::Synchronize:
+            return results.NewerSourceCount + results.NewerTargetCount != 0;
+        case CommandEnabling::Rows:
+            return results.RowCount != 0;
+        case CommandEnabling::Selection:
+            return selectedCount != 0;
+        case CommandEnabling::Later:
+            return false;
+    }
+    return false;
 }
 
 }  // namespace velmora

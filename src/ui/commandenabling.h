@@ -4,19 +4,18 @@
 
 namespace velmora {
 
-// Which Edit-menu and list pop-up items are enabled when the menu opens.
-struct EditMenuEnabling {
-    bool update = false;  // Update selected, Update all
-    bool synchronize =
-        false;  // Synchronize selected/all, Mirror, Mirror selected, Select different
-    bool listCommands =
-        false;  // Select all, the Exclude items, Compare selected/all, External compare
-    bool selection = false;  // the Delete, Eliminate, Open, Send to and Change in selected submenus
+// When a window command is offered. Menu items are enabled by their rule each time their menu
+// opens; Scan and Refresh follow the job boxes instead.
+enum class CommandEnabling {
+    Always,
+    Update,       // Update selected, Update all: there are newer source files
+    Synchronize,  // Synchronize, Mirror, Select different: there are newer files on either side
+    Rows,         // Select all, Exclude, Compare, Export: the list has rows
+    Selection,    // the Delete, Eliminate, Send to and Change in selected submenus
+    JobBoxes,     // Scan and Refresh
+    Later,        // its dialog is not there yet: shown, disabled
 };
 
-EditMenuEnabling EnablingFor(const ScanResults& results, int selectedCount);
-
-// Print and Export need rows.
-bool FileOutputEnabled(const ScanResults& results);
+bool CommandEnabled(CommandEnabling rule, const ScanResults& results, int selectedCount);
 
 }  // namespace velmora

@@ -116,27 +116,15 @@ void QtInteraction::CloseScanDialog() {
 }
 
 void QtInteraction::AcceptDrops(bool accept) {
-    OnUiThread([&] {
-        if (OnAcceptDrops) {
-            OnAcceptDrops(accept);
-        }
-    });
+    OnUiThread([&] { emit DropsAccepted(accept); });
 }
 
 void QtInteraction::SuspendListRepaint(bool suspend) {
-    OnUiThread([&] {
-        if (OnListRepaint) {
-            OnListRepaint(suspend);
-        }
-    });
+    OnUiThread([&] { emit ListRepaintSuspended(suspend); });
 }
 
 void QtInteraction::StatusChanged(const StatusTexts& status) {
-    OnUiThread([&] {
-        if (OnStatus) {
-            OnStatus(status);
-        }
-    });
+    OnUiThread([&] { emit StatusShown(status); });
 }
 
 void QtInteraction::ShowProgressWindow(const ProgressDialogState& state,

@@ -19,6 +19,8 @@ class TScanDlg;
 // from a worker thread is carried over to the UI thread and blocks that worker until the dialog
 // has been answered (or updated); the UI thread itself never waits for a worker.
 class QtInteraction : public QObject, public Interaction {
+    Q_OBJECT
+
 public:
     explicit QtInteraction(QWidget* owner);
     ~QtInteraction() override;
@@ -39,10 +41,12 @@ public:
     // Busy indicators in the scanning and progress windows (the UseAVI setting).
     void SetAnimations(bool on);
 
-    // Where status texts and the drop switch go (the main window).
-    std::function<void(const StatusTexts&)> OnStatus;
-    std::function<void(bool)> OnAcceptDrops;
-    std::function<void(bool)> OnListRepaint;
+signals:
+    // On the UI thread, while the worker that caused them waits.
+    void StatusShown(const StatusTexts& status);
+    void DropsAccepted(bool accept);
+    // The list must stop reading the rows (true) until they have been rebuilt (false).
+    void ListRepaintSuspended(bool suspend);
 
 private:
     void OnUiThread(const std::function<void()>& work);

@@ -1,38 +1,33 @@
 #include "ui/tmainform.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenuBar>
+#include <QMenu>
 #include <QMimeData>
-#include <QPushButton>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTableView>
-#include <QThread>
-#include <QToolBar>
+#include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "engine/selection.h"
-#include "engine/swap.h"
 #include "output/exportlist.h"
-#include "settings/histories.h"
 #include "settings/recentfiles.h"
 #include "settings/refusedwrites.h"
 #include "settings/settingsfiles.h"
 #include "settings/settingsstore.h"
 #include "settings/tini.h"
 #include "ui/browsing.h"
-#include "ui/commandenabling.h"
+#include "ui/commandsurfaces.h"
+#include "ui/jobpanel.h"
 #include "ui/rowdelegate.h"
+#include "ui/savefilename.h"
 #include "ui/tdropdirs.h"
 
 namespace velmora {
@@ -42,20 +37,30 @@ namespace {
 constexpr int kMinimumWidth = 590;
 constexpr int kMinimumHeight = 300;
 
-QComboBox* HistoryBox(QWidget* parent, const QString& name) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return box;
-}
+const std::vector<WindowMenu> kMenus = {
+    {QStringLiteral("FileMenu"), QStringLiteral("&File")},
+    {QStringLiteral("EditMenu"), QStringLiteral("&Edit")},
+    {QStringLiteral("Options"), QStringLiteral("&Options")},
+    {QStringLiteral("HelpMenu"), QStringLiteral("&Help")},
+};
 
-void Fill(QComboBox* box, const QStringList& history, const QString& text) {
-    box->clear();
-    box->addItems(history);
-    box->setEditText(text);
-}
+// The tool buttons from left to right.
+const QStringList kToolBar = {
+    QStringLiteral("FileExitI"),
+    QStringLiteral("MenuNew"),
+    QStringLiteral("FileOpenItem"),
+    QStringLiteral("FileSaveItem"),
+    QStringLiteral("FileSaveAsItem"),
+    QStringLiteral("Configure"),
+    QStringLiteral("Swap1"),
+    QStringLiteral("Update"),
+    QStringLiteral("Synchronize"),
+    QStringLiteral("CompareSel"),
+    QStringLiteral("Mirror"),
+    QStringLiteral("ExternalCompare"),
+    QStringLiteral("HelpContentsItem"),
+    QStringLiteral("HelpAboutItem"),
+};
 
 }  // namespace
 
@@ -64,34 +69,27 @@ TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool sav
       m_model(model),
       m_saveAtClose(saveAtClose),
       m_interaction(this),
-      m_driver(m_interaction),
-      m_listCommands(m_driver, m_interaction),
-      m_operations(m_driver, model.Job, settings, m_interaction),
-      m_primitives(m_operations),
-      m_deletion(m_operations, m_primitives),
-      m_update(m_operations, m_primitives, m_deletion),
-      m_comparison(m_operations, m_primitives),
-      m_rowModel(m_driver, m_listCommands, model, this) {
+      m_commands(settings, m_interaction),
+      m_rowModel(m_commands.Driver, m_commands.ListCommands, model, this) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(model.Title);
-    m_interaction.SetScanCancelTarget(&m_driver.CancelRequested);
-    m_driver.SortOrder = {settings.Sort, settings.UpDown};
-    m_driver.SymbolOrder = settings.ListOrder;
-    m_driver.ScanCompleted = [this] { AddJobToHistories(m_model, m_settings.MaxHis); };
-    m_operations.Quit = model.Quit;
-
-    BuildJobPanel();
-    BuildMenus();
-    m_interaction.OnStatus = [this](const StatusTexts& status) { ShowStatus(status); };
-    m_interaction.OnAcceptDrops = [this](bool accept) { setAcceptDrops(accept); };
+    m_interaction.SetScanCancelTarget(&m_commands.Driver.CancelRequested);
+    m_commands.Configure(model);
+    m_surfaces = new CommandSurfaces(*this, kMenus, CommandTable(), kToolBar,
+                                     [this](const WindowCommand& command) { Invoke(command); });
+    connect(m_surfaces, &CommandSurfaces::MenuOpening, this, &TMainForm::MenuOpening);
+    BuildList();
+    connect(&m_runner, &CommandRunner::Finished, this, &TMainForm::CommandFinished);
+    connect(&m_interaction, &QtInteraction::StatusShown, this, &TMainForm::ShowStatus);
+    connect(&m_interaction, &QtInteraction::DropsAccepted, this, &QWidget::setAcceptDrops);
     // The list stops reading the rows while a scan on the worker rebuilds them.
-    m_interaction.OnListRepaint = [this](bool suspend) {
+    connect(&m_interaction, &QtInteraction::ListRepaintSuspended, this, [this](bool suspend) {
         if (suspend) {
             m_rowModel.BeginRebuild();
         } else {
             m_rowModel.EndRebuild();
         }
-    };
+    });
     WidgetsFromJob();
     ChangeCombo();
     resize(model.Width > 0 ? model.Width : 760, model.Height > 0 ? model.Height : 520);
@@ -104,20 +102,13 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::Reload() {
     // The recent-file items: as many as there are slots at start-up, made once.
+    QMenu* file = m_surfaces->Menu(QStringLiteral("FileMenu"));
     for (qsizetype slot = m_recentItems.size(); slot < m_model.RecentFiles.size(); ++slot) {
-        QAction* item = m_fileMenu->addAction(QString());
-        connect(item, &QAction::triggered, this, [this, slot] {
-            JobFromWidgets();
-            SettingsFileContext files{m_settings, m_model, m_interaction};
-            if (!m_busy && slot < m_model.RecentFiles.size() && MayLeaveSettingsFile(files)) {
-                LoadSettings(m_model.RecentFiles[slot]);
-            }
-        });
+        QAction* item = file->addAction(QString());
+        connect(item, &QAction::triggered, this, [this, slot] { OpenRecentFile(slot); });
         m_recentItems.append(item);
     }
-    m_driver.SortOrder = {m_settings.Sort, m_settings.UpDown};
-    m_driver.SymbolOrder = m_settings.ListOrder;
-    m_operations.Quit = m_model.Quit;
+    m_commands.Configure(m_model);
     m_mainList->setShowGrid(m_settings.ShowGrid);
     m_rowModel.SetUseIcons(m_settings.UseIcons);
     m_interaction.SetAnimations(m_settings.UseAVI);
@@ -136,49 +127,11 @@ void TMainForm::Reload() {
     WidgetsFromJob();
 }
 
-void TMainForm::BuildJobPanel() {
+void TMainForm::BuildList() {
     auto* central = new QWidget(this);
-    auto* layout = new QGridLayout(central);
-    auto* browseSource = new QPushButton(QStringLiteral("So&urce..."), central);
-    auto* browseTarget = new QPushButton(QStringLiteral("&Target..."), central);
-    browseSource->setObjectName(QStringLiteral("BrowseSource"));
-    browseTarget->setObjectName(QStringLiteral("BrowseTarget"));
-    m_comboSource = HistoryBox(central, QStringLiteral("ComboSource"));
-    m_filter = HistoryBox(central, QStringLiteral("Filter"));
-    m_comboTarget = HistoryBox(central, QStringLiteral("ComboTarget"));
-    m_incSubDir = new QCheckBox(QStringLiteral("Su&bdirectories"), central);
-    m_incSource = new QCheckBox(QStringLiteral("&Newer source files"), central);
-    m_incTarget = new QCheckBox(QStringLiteral("Ne&wer target files"), central);
-    m_incEqual = new QCheckBox(QStringLiteral("Equ&al files"), central);
-    m_incSubDir->setObjectName(QStringLiteral("IncSubDir"));
-    m_incSource->setObjectName(QStringLiteral("IncSource"));
-    m_incTarget->setObjectName(QStringLiteral("IncTarget"));
-    m_incEqual->setObjectName(QStringLiteral("IncEqual"));
-    m_compare = new QPushButton(QStringLiteral("&Scan"), central);
-    m_compare->setObjectName(QStringLiteral("Compare"));
-    // The multiple-pairs and filter dialogs come later: their buttons are there, disabled.
-    const auto laterButton = [central](const QString& caption, const QString& name) {
-        auto* button = new QPushButton(caption, central);
-        button->setObjectName(name);
-        button->setEnabled(false);
-        return button;
-    };
-    layout->addWidget(browseSource, 0, 0);
-    layout->addWidget(m_comboSource, 0, 1, 1, 5);
-    layout->addWidget(laterButton(QStringLiteral("&Multiple..."), QStringLiteral("BrowseSourceA")),
-                      0, 6);
-    layout->addWidget(laterButton(QStringLiteral("Fi&lter"), QStringLiteral("BrowseFilter")), 1, 0);
-    layout->addWidget(m_filter, 1, 1, 1, 5);
-    layout->addWidget(browseTarget, 2, 0);
-    layout->addWidget(m_comboTarget, 2, 1, 1, 5);
-    layout->addWidget(laterButton(QStringLiteral("Multiple..."), QStringLiteral("BrowseTargetA")),
-                      2, 6);
-    layout->addWidget(new QLabel(QStringLiteral("Include:"), central), 3, 0);
-    layout->addWidget(m_incSubDir, 3, 1);
-    layout->addWidget(m_incSource, 3, 2);
-    layout->addWidget(m_incTarget, 3, 3);
-    layout->addWidget(m_incEqual, 3, 4);
-    layout->addWidget(m_compare, 3, 5, 1, 2);
+    auto* layout = new QVBoxLayout(central);
+    m_jobPanel = new JobPanel(m_settings, central);
+    layout->addWidget(m_jobPanel);
 
     m_mainList = new QTableView(central);
     m_mainList->setObjectName(QStringLiteral("MainList"));
@@ -197,7 +150,8 @@ void TMainForm::BuildJobPanel() {
     }
     m_mainList->horizontalHeader()->setSortIndicator(m_rowModel.SortSection(),
                                                      m_rowModel.SortOrder());
-    layout->addWidget(m_mainList, 4, 0, 1, 7);
+    m_mainList->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(m_mainList, 1);
     setCentralWidget(central);
 
     m_hintPanel = new QLabel(this);
@@ -209,298 +163,116 @@ void TMainForm::BuildJobPanel() {
     statusBar()->setSizeGripEnabled(false);
     m_hintPanel->setText(QStringLiteral("Select Source, Filter and Target and press Scan"));
 
-    const auto scan = [this] { RunCommand([this] { m_driver.CompareClick(m_model.Job); }); };
-    connect(m_compare, &QPushButton::clicked, this, scan);
-    connect(m_comboSource->lineEdit(), &QLineEdit::returnPressed, this, scan);
-    connect(m_comboTarget->lineEdit(), &QLineEdit::returnPressed, this, scan);
-    connect(browseSource, &QPushButton::clicked, this, [this] { Browse(m_comboSource); });
-    connect(browseTarget, &QPushButton::clicked, this, [this] { Browse(m_comboTarget); });
+    connect(m_jobPanel, &JobPanel::ScanRequested, this,
+            [this] { RunCommand([this] { m_commands.Driver.CompareClick(m_commands.Job); }); });
+    connect(m_jobPanel, &JobPanel::JobTextChanged, this, &TMainForm::ChangeCombo);
+    connect(m_jobPanel, &JobPanel::IncludeClicked, this, &TMainForm::IncSourceClick);
     connect(m_mainList->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int section) {
-                if (m_busy) {
-                    return;
-                }
-                m_rowModel.SortBySection(section, *m_mainList->selectionModel());
-                m_mainList->horizontalHeader()->setSortIndicator(m_rowModel.SortSection(),
-                                                                 m_rowModel.SortOrder());
-            });
+            &TMainForm::SortBySection);
     connect(m_mainList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { SelectionChanged(); });
-    for (QComboBox* box : {m_comboSource, m_filter, m_comboTarget}) {
-        connect(box, &QComboBox::editTextChanged, this, [this] {
-            if (m_scanAction != nullptr) {
-                ChangeCombo();
-            }
-        });
-    }
-    for (QCheckBox* box : {m_incSource, m_incTarget, m_incEqual}) {
-        connect(box, &QCheckBox::clicked, this, [this] { IncSourceClick(); });
-    }
-}
-
-void TMainForm::BuildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("FileMenu"));
-    const auto fileAction = [this, file](const QString& caption, const QString& name,
-                                         std::function<void()> handler) {
-        QAction* action = file->addAction(caption);
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, [this, handler] {
-            if (!m_busy) {
-                handler();
-            }
-        });
-        return action;
-    };
-    fileAction(QStringLiteral("&New"), QStringLiteral("MenuNew"), [this] { MenuNewClick(); });
-    fileAction(QStringLiteral("&Open..."), QStringLiteral("FileOpenItem"), [this] { FileOpen(); });
-    fileAction(QStringLiteral("&Save"), QStringLiteral("FileSaveItem"), [this] { FileSave(); });
-    fileAction(QStringLiteral("Save &As..."), QStringLiteral("FileSaveAsItem"),
-               [this] { FileSaveAs(); });
-    m_export = fileAction(QStringLiteral("&Export..."), QStringLiteral("FileExport"),
-                          [this] { FileExportClick(); });
-    fileAction(QStringLiteral("E&xit"), QStringLiteral("FileExitI"), [this] { close(); });
-    m_startMru = file->addSeparator();
-    m_startMru->setObjectName(QStringLiteral("StartMRU"));
-    m_fileMenu = file;
-    connect(file, &QMenu::aboutToShow, this, [this] {
-        m_export->setEnabled(!m_busy && FileOutputEnabled(m_driver.Results));
-        bool any = false;
-        for (qsizetype slot = 0; slot < m_recentItems.size(); ++slot) {
-            const QString path =
-                slot < m_model.RecentFiles.size() ? m_model.RecentFiles[slot] : QString();
-            m_recentItems[slot]->setText(FileNamePart(path));
-            m_recentItems[slot]->setVisible(!path.isEmpty());
-            any = any || !path.isEmpty();
-        }
-        m_startMru->setVisible(any);
+            &TMainForm::SelectionChanged);
+    connect(m_mainList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        m_surfaces->Popup()->exec(m_mainList->viewport()->mapToGlobal(at));
     });
+    connect(m_mainList, &QAbstractItemView::doubleClicked, this, &TMainForm::MainListDblClick);
+}
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("EditMenu"));
-    const auto add = [this](QMenu* menu, const QString& caption, const QString& name,
-                            std::function<void()> work, const QKeySequence& key = {}) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        connect(action, &QAction::triggered, this, [this, work] { RunCommand(work); });
-        m_workCommands[name] = work;
-        return action;
-    };
-    // Commands on the list alone run here, on the UI thread: they change rows the view shows.
-    const auto addListCommand = [this](QMenu* menu, const QString& caption, const QString& name,
-                                       std::function<void()> work, const QKeySequence& key = {}) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        connect(action, &QAction::triggered, this, [this, work] { RunListCommand(work); });
-        return action;
-    };
-    m_scanAction = add(
-        edit, QStringLiteral("&Scan"), QStringLiteral("CompareMenu"),
-        [this] { m_driver.CompareClick(m_model.Job); }, QKeySequence(QStringLiteral("Ctrl+S")));
-    m_refresh = add(
-        edit, QStringLiteral("Refresh"), QStringLiteral("RefreshMenu"),
-        [this] { m_driver.CompareAgain(m_model.Job); },
-        QKeySequence(QStringLiteral("Ctrl+Shift+R")));
-    QAction* swap = edit->addAction(QStringLiteral("S&wap"));
-    swap->setObjectName(QStringLiteral("Swap1"));
-    swap->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
-    connect(swap, &QAction::triggered, this, [this] { SwapClick(); });
-    edit->addSeparator();
-    add(
-        edit, QStringLiteral("&Update selected"), QStringLiteral("Update"),
-        [this] { m_update.UpdateClick(); }, QKeySequence(QStringLiteral("Ctrl+U")));
-    add(
-        edit, QStringLiteral("S&ynchronize selected"), QStringLiteral("Synchronize"),
-        [this] { m_update.SynchronizeClick(); }, QKeySequence(QStringLiteral("Ctrl+Y")));
-    add(
-        edit, QStringLiteral("C&ompare selected"), QStringLiteral("CompareSel"),
-        [this] { m_comparison.CompareSelClick(); }, QKeySequence(QStringLiteral("Ctrl+O")));
-    add(edit, QStringLiteral("Upda&te all"), QStringLiteral("UpdateAll"),
-        [this] { m_update.UpdateAllClick(); });
-    add(edit, QStringLiteral("Sy&nchronize all"), QStringLiteral("SynchronizeAll"),
-        [this] { m_update.SynchronizeAllClick(); });
-    add(edit, QStringLiteral("&Compare all"), QStringLiteral("CompareAll"),
-        [this] { m_comparison.CompareAllClick(); });
-    add(
-        edit, QStringLiteral("M&irror"), QStringLiteral("Mirror"),
-        [this] { m_update.MirrorClick(); }, QKeySequence(QStringLiteral("Ctrl+I")));
-    add(
-        edit, QStringLiteral("Mirror selected "), QStringLiteral("MirrorSel"),
-        [this] { m_update.Mirrorselected1Click(); }, QKeySequence(QStringLiteral("Ctrl+Shift+I")));
-    QMenu* change = edit->addMenu(QStringLiteral("Chan&ge in selected"));
-    change->setObjectName(QStringLiteral("ChangeInSel"));
-    addListCommand(change, QStringLiteral("< to >"), QStringLiteral("ChangeInSelLess"),
-                   [this] { m_listCommands.ChangeInSelLessClick(); });
-    addListCommand(change, QStringLiteral("? to >"), QStringLiteral("ChangeInSelInt"),
-                   [this] { m_listCommands.ChangeInSelIntClick(); });
-    addListCommand(change, QStringLiteral("- to >"), QStringLiteral("ChangeInSelDash"),
-                   [this] { m_listCommands.ChangeInSelDashClick(); });
-    addListCommand(change, QStringLiteral("! to >"), QStringLiteral("ChangeInSelExcl"),
-                   [this] { m_listCommands.ChangeInSelExclClick(); });
-    addListCommand(change, QStringLiteral("# to >"), QStringLiteral("ChangeInSelSharp"),
-                   [this] { m_listCommands.ChangeInSelSharpClick(); });
-    addListCommand(
-        edit, QStringLiteral("Select di&fferent"), QStringLiteral("SelectDif"),
-        [this] { m_listCommands.SelectDifClick(); }, QKeySequence(QStringLiteral("Ctrl+F")));
-    addListCommand(
-        edit, QStringLiteral("Select &all"), QStringLiteral("SelectAll"),
-        [this] { m_listCommands.SelectAllClick(); }, QKeySequence(QStringLiteral("Ctrl+A")));
-    addListCommand(edit, QStringLiteral("Exclude directories"), QStringLiteral("ExcDirs"),
-                   [this] { m_listCommands.ExcDirsClick(m_model.Job); });
-    addListCommand(edit, QStringLiteral("Exclude file type"), QStringLiteral("ExcTypes"),
-                   [this] { m_listCommands.ExcTypesClick(m_model.Job); });
-    addListCommand(edit, QStringLiteral("Exclude name"), QStringLiteral("ExcName"),
-                   [this] { m_listCommands.ExcNameClick(m_model.Job); });
-    QMenu* deleteBin = edit->addMenu(QStringLiteral("&Delete"));
-    deleteBin->setObjectName(QStringLiteral("DeleteBin"));
-    add(
-        deleteBin, QStringLiteral("&from source and target"), QStringLiteral("DeleteBoth"),
-        [this] { m_deletion.DeleteBinClick(); }, QKeySequence(QStringLiteral("Ctrl+D")));
-    add(deleteBin, QStringLiteral("from &source"), QStringLiteral("DeleteSource"),
-        [this] { m_deletion.DeleteSourceClick(); });
-    add(deleteBin, QStringLiteral("from &target"), QStringLiteral("DeleteTarget"),
-        [this] { m_deletion.DeleteTargetClick(); });
-    QMenu* erase = edit->addMenu(QStringLiteral("&Eliminate"));
-    erase->setObjectName(QStringLiteral("Erase"));
-    add(erase, QStringLiteral("&from source and target"), QStringLiteral("EraseBoth"),
-        [this] { m_deletion.EraseClick(); });
-    add(erase, QStringLiteral("from &source"), QStringLiteral("EraseSource"),
-        [this] { m_deletion.EraseSourceClick(); });
-    add(erase, QStringLiteral("from &target"), QStringLiteral("EraseTarget"),
-        [this] { m_deletion.EraseTargetClick(); });
-    QMenu* sendTo = edit->addMenu(QStringLiteral("Send to anot&her folder"));
-    sendTo->setObjectName(QStringLiteral("SendtoEdit"));
-    for (const Side side : {Side::Source, Side::Target}) {
-        QAction* action =
-            sendTo->addAction(side == Side::Source ? QStringLiteral("&source file(s)")
-                                                   : QStringLiteral("&target file(s)"));
-        action->setObjectName(side == Side::Source ? QStringLiteral("SendtoLeft")
-                                                   : QStringLiteral("SendtoRight"));
-        connect(action, &QAction::triggered, this, [this, side] { SendToClick(side); });
-    }
-    connect(edit, &QMenu::aboutToShow, this, [this, edit] { UpdateEditMenu(edit); });
-    // The list's pop-up menu offers the same commands.
-    m_mainList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_mainList, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& at) {
-        edit->exec(m_mainList->viewport()->mapToGlobal(at));
-    });
-    connect(m_mainList, &QAbstractItemView::doubleClicked, this, [this] { MainListDblClick(); });
-
-    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
-    // Commands whose dialogs come later are there, and disabled until then.
-    const auto later = [](QMenu* menu, const QString& caption, const QString& name,
-                          const QKeySequence& key = {}) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        action->setEnabled(false);
-        return action;
-    };
-    later(options, QStringLiteral("&Configure..."), QStringLiteral("Configure"),
-          QKeySequence(QStringLiteral("Ctrl+K")));
-    m_forgetPlacement = options->addAction(QStringLiteral("&Forget position and size"));
-    m_forgetPlacement->setObjectName(QStringLiteral("ForgetPlacement"));
-    m_forgetPlacement->setCheckable(true);
-    later(options, QStringLiteral("&History lists..."), QStringLiteral("ClearMenu"));
-    later(file, QStringLiteral("Create shortcut..."), QStringLiteral("FileCreateShortcut"));
-    later(file, QStringLiteral("&Print..."), QStringLiteral("FilePrint"),
-          QKeySequence(QStringLiteral("Ctrl+P")));
-    QMenu* open = edit->addMenu(QStringLiteral("O&pen"));
-    open->setObjectName(QStringLiteral("OpenEdit"));
-    open->menuAction()->setEnabled(false);
-    later(edit, QStringLiteral("E&xternal compare..."), QStringLiteral("ExternalCompare"),
-          QKeySequence(QStringLiteral("Ctrl+X")));
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    later(help, QStringLiteral("&Contents"), QStringLiteral("HelpContentsItem"),
-          QKeySequence(QStringLiteral("F1")));
-    later(help, QStringLiteral("&Search for Help On..."), QStringLiteral("HelpSearchItem"));
-    later(help, QStringLiteral("Check for &updates"), QStringLiteral("UpdateMenu"));
-    later(help, QStringLiteral("&About Velmora"), QStringLiteral("HelpAboutItem"));
-
-    // The tool bar: its buttons are never disabled by the menus' rules.
-    QToolBar* bar = addToolBar(QStringLiteral("SpeedBar"));
-    bar->setObjectName(QStringLiteral("SpeedBar"));
-    bar->setMovable(false);
-    const auto button = [this, bar](const QString& hint, const char* actionName) {
-        const QString name = QLatin1String(actionName);
-        QAction* target = findChild<QAction*>(name);
-        QAction* tool = bar->addAction(hint.section(u'|', 0, 0));
-        tool->setStatusTip(hint.section(u'|', 1));
-        // Commands of later dialogs are disabled like their menu items; the others stay
-        // clickable whatever the menu's enabling says, and keep their own guards.
-        tool->setEnabled(target != nullptr && target->isEnabled());
-        connect(tool, &QAction::triggered, this, [this, name, target] {
-            const auto command = m_workCommands.find(name);
-            if (command != m_workCommands.end()) {
-                RunCommand(command->second);
-            } else if (target != nullptr) {
-                target->trigger();
+void TMainForm::Invoke(const WindowCommand& command) {
+    switch (command.run) {
+        case CommandRun::Worker:
+            RunCommand(command.handler);
+            break;
+        case CommandRun::List:
+            RunListCommand(command.handler);
+            break;
+        case CommandRun::Window:
+            if (!Busy() && command.handler) {
+                command.handler();
             }
-        });
-    };
-    button(QStringLiteral("Exit|Exit this application"), "FileExitI");
-    button(QStringLiteral("New|New settings file"), "MenuNew");
-    button(QStringLiteral("Load|Load settings from disk"), "FileOpenItem");
-    button(QStringLiteral("Save|Save settings"), "FileSaveItem");
-    button(QStringLiteral("Save As|Save settings under a new name"), "FileSaveAsItem");
-    button(QStringLiteral("Preferences|Options and preferences"), "Configure");
-    button(QStringLiteral("Swap source/target|Swap source and target directories"), "Swap1");
-    button(QStringLiteral("Update selected|Update selected entries in target"), "Update");
-    button(QStringLiteral("Synchronize selected|Update selected items in both directories"),
-           "Synchronize");
-    button(QStringLiteral("Compare selected|Compare contents of selected items"), "CompareSel");
-    button(QStringLiteral("Mirror|Make target an exact copy of source"), "Mirror");
-    button(QStringLiteral("External compare|Use external compare program on selected items"),
-           "ExternalCompare");
-    button(QStringLiteral("Help Contents|Open Help Contents"), "HelpContentsItem");
-    button(QStringLiteral("About|Display information on this program"), "HelpAboutItem");
-}
-
-void TMainForm::UpdateEditMenu(QMenu* menu) {
-    // While a command runs its results are being changed on the worker: nothing is offered.
-    const int selected = m_busy ? 0 : m_mainList->selectionModel()->selectedRows().size();
-    const EditMenuEnabling enabling =
-        m_busy ? EditMenuEnabling{} : EnablingFor(m_driver.Results, selected);
-    const auto enable = [menu](const char* name, bool on) {
-        for (QAction* action : menu->findChildren<QAction*>(QLatin1String(name))) {
-            action->setEnabled(on);
-        }
-        for (QMenu* sub : menu->findChildren<QMenu*>(QLatin1String(name))) {
-            sub->menuAction()->setEnabled(on);
-        }
-    };
-    for (const char* name : {"Update", "UpdateAll"}) {
-        enable(name, enabling.update);
-    }
-    for (const char* name : {"Synchronize", "SynchronizeAll", "Mirror", "MirrorSel", "SelectDif"}) {
-        enable(name, enabling.synchronize);
-    }
-    for (const char* name :
-         {"SelectAll", "ExcDirs", "ExcTypes", "ExcName", "CompareSel", "CompareAll"}) {
-        enable(name, enabling.listCommands);
-    }
-    for (const char* name : {"DeleteBin", "Erase", "ChangeInSel", "SendtoEdit"}) {
-        enable(name, enabling.selection);
+            break;
+        default:
+            break;
     }
 }
 
-void TMainForm::Browse(QComboBox* box) {
-    const bool target = box == m_comboTarget;
-    const QString start =
-        BrowseStartFolder(target, m_comboSource->currentText(), m_comboTarget->currentText(),
-                          m_settings.FromCurr, m_settings.FromSour);
-    const QString title = target ? QStringLiteral("Select target directory")
-                                 : QStringLiteral("Select source directory");
-    const QFileDialog::Options options =
-        QFileDialog::ShowDirsOnly |
-        (m_settings.ExpView ? QFileDialog::DontUseNativeDialog : QFileDialog::Options());
-    const QString chosen = QFileDialog::getExistingDirectory(this, title, start, options);
-    if (!chosen.isEmpty()) {
-        box->setEditText(chosen);
-        ChangeCombo();
+void TMainForm::MenuOpening(QMenu* menu) {
+    // While a command runs its results are being changed on the worker: only the commands
+    // that need no rows are offered.
+    const bool busy = Busy();
+    const int selected = busy ? 0 : m_mainList->selectionModel()->selectedRows().size();
+    const ScanResults& results = m_commands.Driver.Results;
+    m_surfaces->ApplyEnabling(*menu, [&](CommandEnabling rule) {
+        return rule == CommandEnabling::Always ||
+               (!busy && CommandEnabled(rule, results, selected));
+    });
+    if (menu != m_surfaces->Menu(QStringLiteral("FileMenu"))) {
+        return;
     }
+    bool any = false;
+    for (qsizetype slot = 0; slot < m_recentItems.size(); ++slot) {
+        const QString path =
+            slot < m_model.RecentFiles.size() ? m_model.RecentFiles[slot] : QString();
+        m_recentItems[slot]->setText(FileNamePart(path));
+        m_recentItems[slot]->setVisible(!path.isEmpty());
+        any = any || !path.isEmpty();
+    }
+    m_surfaces->Action(QStringLiteral("StartMRU"))->setVisible(any);
+}
+
+void TMainForm::RunCommand(const std::function<void()>& work,
+                           const std::function<void()>& afterwards) {
+    if (Busy()) {
+        return;
+    }
+    JobFromWidgets();
+    m_jobAtStart = m_model.Job;
+    m_rowModel.RowsFromSelection(*m_mainList->selectionModel());
+    m_commands.Configure(m_model);
+    m_afterwards = afterwards;
+    m_runner.Start(work);
+}
+
+void TMainForm::CommandFinished() {
+    m_commands.TakeResults(m_model, m_settings.MaxHis);
+    m_rowModel.SelectionFromRows(*m_mainList->selectionModel());
+    m_mainList->horizontalHeader()->setSortIndicator(m_rowModel.SortSection(),
+                                                     m_rowModel.SortOrder());
+    m_jobPanel->WidgetsFromChangedJob(m_model, m_jobAtStart);
+    setWindowTitle(m_model.Title);
+    ChangeCombo();
+    SelectionChanged();
+    if (const std::function<void()> afterwards = std::exchange(m_afterwards, nullptr)) {
+        afterwards();
+    }
+}
+
+void TMainForm::RunListCommand(const std::function<void()>& work) {
+    if (Busy()) {
+        return;
+    }
+    JobFromWidgets();
+    m_commands.ApplySettings();
+    m_rowModel.RowsFromSelection(*m_mainList->selectionModel());
+    work();
+    // Symbols may have changed: the view reads the rows anew.
+    m_rowModel.BeginRebuild();
+    m_rowModel.EndRebuild();
+    m_rowModel.SelectionFromRows(*m_mainList->selectionModel());
+    WidgetsFromJob();
+    ChangeCombo();
+    SelectionChanged();
+}
+
+void TMainForm::SortBySection(int section) {
+    if (Busy()) {
+        return;
+    }
+    m_rowModel.SortBySection(section, *m_mainList->selectionModel());
+    m_mainList->horizontalHeader()->setSortIndicator(m_rowModel.SortSection(),
+                                                     m_rowModel.SortOrder());
+    // The order the user chose is the setting from now on.
+    m_settings.Sort = m_commands.Driver.SortOrder.Sort;
+    m_settings.UpDown = m_commands.Driver.SortOrder.UpDown;
 }
 
 void TMainForm::LoadSettings(const QString& path) {
@@ -511,7 +283,15 @@ void TMainForm::LoadSettings(const QString& path) {
     }
     Reload();
     if (loaded == SettingsFileLoad::ScanNow) {
-        RunCommand([this] { m_driver.CompareClick(m_model.Job); });
+        RunCommand([this] { m_commands.Driver.CompareClick(m_commands.Job); });
+    }
+}
+
+void TMainForm::OpenRecentFile(qsizetype slot) {
+    JobFromWidgets();
+    SettingsFileContext files{m_settings, m_model, m_interaction};
+    if (!Busy() && slot < m_model.RecentFiles.size() && MayLeaveSettingsFile(files)) {
+        LoadSettings(m_model.RecentFiles[slot]);
     }
 }
 
@@ -552,13 +332,10 @@ void TMainForm::FileSave() {
 }
 
 void TMainForm::FileSaveAs() {
-    QString path =
-        QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Velmora (*.vmp)"));
+    const QString path =
+        AskSaveFileName(this, QStringLiteral("Velmora (*.vmp)"), QStringLiteral("vmp"));
     if (path.isEmpty()) {
         return;
-    }
-    if (path.indexOf(u'.', path.lastIndexOf(u'/') + 1) < 0) {
-        path += QStringLiteral(".vmp");
     }
     JobFromWidgets();
     SettingsFileContext files{m_settings, m_model, m_interaction};
@@ -567,23 +344,19 @@ void TMainForm::FileSaveAs() {
 }
 
 void TMainForm::FileExportClick() {
-    if (m_driver.Results.RowCount == 0) {
+    if (m_commands.Driver.Results.RowCount == 0) {
         return;
     }
-    QString path = QFileDialog::getSaveFileName(
-        this, QString(), QString(),
-        QStringLiteral("Text files (*.txt);;CSV files (*.csv);;All files (*)"));
-    if (path.isEmpty()) {
-        return;
+    const QString path = AskSaveFileName(
+        this, QStringLiteral("Text files (*.txt);;CSV files (*.csv);;All files (*)"),
+        QStringLiteral("txt"));
+    if (!path.isEmpty()) {
+        ExportList(m_commands.Driver.Results, m_commands.Driver.Options, path, m_interaction);
     }
-    if (path.indexOf(u'.', path.lastIndexOf(u'/') + 1) < 0) {
-        path += QStringLiteral(".txt");
-    }
-    ExportList(m_driver.Results, m_driver.Options, path, m_interaction);
 }
 
 void TMainForm::SendToClick(Side side) {
-    QString& last = side == Side::Source ? m_lastSendFolder[0] : m_lastSendFolder[1];
+    QString& last = m_lastSendFolder[side == Side::Source ? 0 : 1];
     const QFileDialog::Options options =
         QFileDialog::ShowDirsOnly |
         (m_settings.ExpView ? QFileDialog::DontUseNativeDialog : QFileDialog::Options());
@@ -594,109 +367,52 @@ void TMainForm::SendToClick(Side side) {
     }
     last = folder;
     RunCommand([this, side, folder] {
-        m_operations.OperationCancelled = false;
-        m_update.SendTo(side, folder);
+        m_commands.Operations.OperationCancelled = false;
+        m_commands.Update.SendTo(side, folder);
     });
 }
 
 void TMainForm::MainListDblClick() {
-    switch (m_settings.DblClick) {
-        case 0:
-            RunCommand([this] { m_update.UpdateClick(); });
-            break;
-        case 1:
-            RunCommand([this] { m_update.SynchronizeClick(); });
-            break;
-        case 2:
-            RunCommand([this] { m_comparison.CompareSelClick(); });
-            break;
-        default:  // opening items comes with the shell integration
-            break;
+    // Opening items (3 and up) comes with the shell integration.
+    static const QString kCommands[] = {QStringLiteral("Update"), QStringLiteral("Synchronize"),
+                                        QStringLiteral("CompareSel")};
+    if (m_settings.DblClick >= 0 && m_settings.DblClick < 3) {
+        Invoke(*m_surfaces->Command(kCommands[m_settings.DblClick]));
     }
 }
 
 void TMainForm::ChangeCombo() {
-    const bool scan = ScanEnabled(m_comboSource->currentText(), m_filter->currentText(),
-                                  m_comboTarget->currentText());
-    m_compare->setEnabled(scan);
-    m_scanAction->setEnabled(scan);
-    m_refresh->setEnabled(RefreshEnabled(scan, m_rowModel.rowCount()));
+    const bool scan = m_jobPanel->ScanEnabled();
+    m_jobPanel->SetScanEnabled(scan);
+    m_surfaces->SetEnabled(QStringLiteral("CompareMenu"), scan);
+    m_surfaces->SetEnabled(QStringLiteral("RefreshMenu"),
+                           RefreshEnabled(scan, m_rowModel.rowCount()));
 }
 
 void TMainForm::SwapClick() {
-    // Runs even while a scan runs, but not while its rows are being rebuilt.
-    if (m_busy) {
-        return;
-    }
     m_rowModel.RowsFromSelection(*m_mainList->selectionModel());
-    const QString source = m_comboSource->currentText();
-    m_comboSource->setEditText(m_comboTarget->currentText());
-    m_comboTarget->setEditText(source);
-    std::swap(m_driver.DirSourceLabel, m_driver.DirTargetLabel);
-    m_rowModel.BeginRebuild();
-    SwapResults(m_driver.Results);
-    m_rowModel.EndRebuild();
+    m_jobPanel->SwapRoots();
+    m_commands.Driver.SwapSides();
     m_rowModel.SelectionFromRows(*m_mainList->selectionModel());
-    ScanResults& results = m_driver.Results;
-    m_driver.Status.selectionText =
-        SelectionText(results.NewerSourceCount + results.NewerTargetCount);
-    m_driver.Status.mainHint = u'|' + StatusSummary(results);
-    m_driver.Status.listHint = m_driver.Status.mainHint;
-    ShowStatus(m_driver.Status);
 }
 
 void TMainForm::IncSourceClick() {
-    if (m_settings.AutoRefresh && m_refresh->isEnabled()) {
-        RunCommand([this] { m_driver.CompareAgain(m_model.Job); });
+    if (m_settings.AutoRefresh && m_surfaces->Action(QStringLiteral("RefreshMenu"))->isEnabled()) {
+        RunCommand([this] { m_commands.Driver.CompareAgain(m_commands.Job); });
     }
 }
 
 void TMainForm::JobFromWidgets() {
-    CompareJob& job = m_model.Job;
-    job.Source = m_comboSource->currentText();
-    job.Target = m_comboTarget->currentText();
-    job.Filter = m_filter->currentText();
-    job.IncSubDir = m_incSubDir->isChecked();
-    job.IncSource = m_incSource->isChecked();
-    job.IncTarget = m_incTarget->isChecked();
-    job.IncEqual = m_incEqual->isChecked();
+    m_jobPanel->JobFromWidgets(m_model.Job);
 }
 
 void TMainForm::WidgetsFromJob() {
-    const CompareJob& job = m_model.Job;
-    Fill(m_comboSource, m_model.SourceHistory, job.Source);
-    Fill(m_filter, m_model.FilterHistory, job.Filter);
-    Fill(m_comboTarget, m_model.TargetHistory, job.Target);
-    m_incSubDir->setChecked(job.IncSubDir);
-    m_incSource->setChecked(job.IncSource);
-    m_incTarget->setChecked(job.IncTarget);
-    m_incEqual->setChecked(job.IncEqual);
-    setWindowTitle(m_model.Title);
-}
-
-void TMainForm::WidgetsFromChangedJob(const CompareJob& before) {
-    const CompareJob& job = m_model.Job;
-    const auto text = [](QComboBox* box, const QStringList& history, const QString& now,
-                         const QString& was) {
-        Fill(box, history, now != was ? now : box->currentText());
-    };
-    text(m_comboSource, m_model.SourceHistory, job.Source, before.Source);
-    text(m_filter, m_model.FilterHistory, job.Filter, before.Filter);
-    text(m_comboTarget, m_model.TargetHistory, job.Target, before.Target);
-    const auto box = [](QCheckBox* check, bool now, bool was) {
-        if (now != was) {
-            check->setChecked(now);
-        }
-    };
-    box(m_incSubDir, job.IncSubDir, before.IncSubDir);
-    box(m_incSource, job.IncSource, before.IncSource);
-    box(m_incTarget, job.IncTarget, before.IncTarget);
-    box(m_incEqual, job.IncEqual, before.IncEqual);
+    m_jobPanel->WidgetsFromJob(m_model);
     setWindowTitle(m_model.Title);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (!m_busy && event->mimeData()->hasUrls()) {
+    if (!Busy() && event->mimeData()->hasUrls()) {
         event->acceptProposedAction();
     }
 }
@@ -713,7 +429,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
 }
 
 void TMainForm::DropNames(const QStringList& names, bool towardsTarget) {
-    if (m_busy) {
+    if (Busy()) {
         return;
     }
     const DroppedItems dropped = CollectDropped(names);
@@ -751,54 +467,6 @@ void TMainForm::hideEvent(QHideEvent* event) {
     QMainWindow::hideEvent(event);
 }
 
-void TMainForm::RunCommand(const std::function<void()>& work,
-                           const std::function<void()>& afterwards) {
-    if (m_busy) {
-        return;
-    }
-    m_busy = true;
-    JobFromWidgets();
-    m_jobAtStart = m_model.Job;
-    m_rowModel.RowsFromSelection(*m_mainList->selectionModel());
-    m_driver.Options = ComparisonOptionsOf(m_settings);
-    m_operations.Quit = m_model.Quit;
-    QThread* worker = QThread::create(work);
-    connect(worker, &QThread::finished, this, [this, worker, afterwards] {
-        worker->deleteLater();
-        CommandFinished(afterwards);
-    });
-    worker->start();
-}
-
-void TMainForm::RunListCommand(const std::function<void()>& work) {
-    if (m_busy) {
-        return;
-    }
-    JobFromWidgets();
-    m_rowModel.RowsFromSelection(*m_mainList->selectionModel());
-    work();
-    // Symbols may have changed: the view reads the rows anew.
-    m_rowModel.BeginRebuild();
-    m_rowModel.EndRebuild();
-    m_rowModel.SelectionFromRows(*m_mainList->selectionModel());
-    WidgetsFromJob();
-    ChangeCombo();
-    SelectionChanged();
-}
-
-void TMainForm::CommandFinished(const std::function<void()>& afterwards) {
-    m_rowModel.SelectionFromRows(*m_mainList->selectionModel());
-    m_mainList->horizontalHeader()->setSortIndicator(m_rowModel.SortSection(),
-                                                     m_rowModel.SortOrder());
-    WidgetsFromChangedJob(m_jobAtStart);
-    m_busy = false;
-    ChangeCombo();
-    SelectionChanged();
-    if (afterwards) {
-        afterwards();
-    }
-}
-
 void TMainForm::ShowStatus(const StatusTexts& status) {
     const QString hint = status.mainHint;
     m_hintPanel->setText(hint.mid(hint.indexOf(u'|') + 1));
@@ -806,7 +474,7 @@ void TMainForm::ShowStatus(const StatusTexts& status) {
 }
 
 void TMainForm::SelectionChanged() {
-    if (m_busy) {
+    if (Busy()) {
         return;
     }
     int selected = 0;
@@ -821,7 +489,7 @@ QString TMainForm::StatusText(int panel) const {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    if (m_busy) {
+    if (Busy()) {
         event->ignore();
         return;
     }
@@ -831,7 +499,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    m_model.ForgetPosition = m_forgetPlacement->isChecked();
+    m_model.ForgetPosition = m_surfaces->Action(QStringLiteral("ForgetPlacement"))->isChecked();
     for (int section = 0; section < static_cast<int>(m_model.Columns.size()); ++section) {
         m_model.Columns[section].Width = m_mainList->columnWidth(section);
     }
@@ -839,8 +507,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     m_model.Height = height();
     m_model.Left = x();
     m_model.Top = y();
-    m_settings.Sort = m_driver.SortOrder.Sort;
-    m_settings.UpDown = m_driver.SortOrder.UpDown;
     if (m_saveAtClose) {
         TINI ini;
         SaveProgramSettings(ini, m_settings, m_model);

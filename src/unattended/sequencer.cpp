@@ -4,13 +4,14 @@
 #include <cerrno>
 
 #include "output/exportlist.h"
-#include "settings/histories.h"
 
 namespace velmora {
 
-UnattendedSequencer::UnattendedSequencer(CommandLineContext& commandLine,
-                                         FileOperationContext& operations, UpdateCommands& update)
-    : m_commandLine(commandLine), m_operations(operations), m_update(update) {}
+UnattendedSequencer::UnattendedSequencer(CommandLineContext& commandLine, CommandSet& commands)
+    : m_commandLine(commandLine),
+      m_commands(commands),
+      m_operations(commands.Operations),
+      m_update(commands.Update) {}
 
 SequenceResult UnattendedSequencer::RunUnattended() {
     SequenceResult result;
@@ -21,10 +22,9 @@ SequenceResult UnattendedSequencer::RunUnattended() {
     ProgramSettings& settings = m_commandLine.settings;
     MainWindowModel& model = m_commandLine.model;
     UnattendedRun& run = m_commandLine.run;
-    CompareJob& job = model.Job;
-    ScanDriver& driver = m_operations.Driver;
+    CompareJob& job = m_commands.Job;
+    ScanDriver& driver = m_commands.Driver;
     m_operations.Hidden = run.Hidden;
-    m_operations.Quit = model.Quit;
 
     const bool savedIncSource = job.IncSource;
     const bool savedIncTarget = job.IncTarget;
@@ -40,10 +40,6 @@ SequenceResult UnattendedSequencer::RunUnattended() {
         job.IncSource = true;
         job.IncTarget = true;
         job.IncEqual = false;
-        driver.Options = ComparisonOptionsOf(settings);
-        driver.SortOrder = {settings.Sort, settings.UpDown};
-        driver.SymbolOrder = settings.ListOrder;
-        driver.ScanCompleted = [&model, &settings] { AddJobToHistories(model, settings.MaxHis); };
         driver.CompareClick(job);
         // The copies act only on the result of a scan that completed: after a refused or failed
         // scan a mirror would otherwise work on nothing or on stale rows.

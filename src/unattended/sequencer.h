@@ -2,8 +2,7 @@
 
 #include <QStringList>
 
-#include "fileops/fileoperationcontext.h"
-#include "fileops/updatecommands.h"
+#include "fileops/commandset.h"
 #include "unattended/commandline.h"
 
 namespace velmora {
@@ -19,17 +18,18 @@ struct SequenceResult {
 };
 
 // Carries out what the command line asked for, once: scan, export, archive, backup, update,
-// synchronize, mirror, the command, quit. Drives the same commands a user would click.
+// synchronize, mirror, the command, quit. Drives the same commands a user would click, on the
+// command set's copy of the job (configured by the caller).
 class UnattendedSequencer {
 public:
-    UnattendedSequencer(CommandLineContext& commandLine, FileOperationContext& operations,
-                        UpdateCommands& update);
+    UnattendedSequencer(CommandLineContext& commandLine, CommandSet& commands);
 
     // The idle handler: does its work the first time and nothing afterwards.
     SequenceResult RunUnattended();
 
 private:
     CommandLineContext& m_commandLine;
+    CommandSet& m_commands;
     FileOperationContext& m_operations;
     UpdateCommands& m_update;
     bool m_sequenceStarted = false;

@@ -50,6 +50,7 @@ TEST(ScanDriver, ARootWithAZeroCharacterIsNoFolder) {
     ScanDriver driver(ui);
     driver.CompareClick(t.job);
     EXPECT_FALSE(driver.LastScanCompleted);
+    EXPECT_EQ(driver.CompletedScans, 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, "Source folder not found");
     EXPECT_EQ(ui.messages[0].text,
@@ -97,14 +98,12 @@ TEST(ScanDriver, ScanBuildsSortedRowsCountersAndStatus) {
     t.job.Filter = "";
     test::ScriptedInteraction ui;
     ScanDriver driver(ui);
-    bool historiesAdded = false;
-    driver.ScanCompleted = [&] { historiesAdded = true; };
     driver.CompareClick(t.job);
     const ScanResults& r = driver.Results;
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(t.job.Source, t.Src());  // normalised: the trailing slash is gone
     EXPECT_EQ(t.job.Filter, "*");
-    EXPECT_TRUE(historiesAdded);
+    EXPECT_EQ(driver.CompletedScans, 1);
     EXPECT_EQ(r.PairCount, 1);
     EXPECT_TRUE(r.RefreshEnabled);
     EXPECT_EQ(test::RowKeys(r),

@@ -4,11 +4,7 @@
 
 #include <string>
 
-#include "engine/scandriver.h"
-#include "fileops/contentcomparison.h"
-#include "fileops/deletecommands.h"
-#include "fileops/fileprimitives.h"
-#include "fileops/updatecommands.h"
+#include "fileops/commandset.h"
 #include "platform/fileio.h"
 #include "platform/namecodec.h"
 #include "scriptedinteraction.h"
@@ -20,13 +16,7 @@ namespace velmora::test {
 // A source tree "src" and a target tree "tgt" in a temporary folder, with the scan driver and
 // every file-operation command wired to a scripted user.
 struct FileOpsFixture {
-    FileOpsFixture()
-        : driver(ui),
-          context(driver, job, settings, ui),
-          primitives(context),
-          deletion(context, primitives),
-          update(context, primitives, deletion),
-          comparison(context, primitives) {
+    FileOpsFixture() {
         tree.Dir("src").Dir("tgt");
         job.Source = Q("src");
         job.Target = Q("tgt");
@@ -58,7 +48,7 @@ struct FileOpsFixture {
     }
     // The scan with the settings in force.
     void Scan() {
-        driver.Options = ComparisonOptionsOf(settings);
+        commands.ApplySettings();
         driver.CompareClick(job);
     }
     TMyListItem* Row(const QString& key) {
@@ -78,13 +68,15 @@ struct FileOpsFixture {
     TempTree tree;
     ScriptedInteraction ui;
     ProgramSettings settings;
-    CompareJob job;
-    ScanDriver driver;
-    FileOperationContext context;
-    FilePrimitives primitives;
-    DeleteCommands deletion;
-    UpdateCommands update;
-    ContentComparison comparison;
+    CommandSet commands{settings, ui};
+    // The commands by their short names.
+    CompareJob& job = commands.Job;
+    ScanDriver& driver = commands.Driver;
+    FileOperationContext& context = commands.Operations;
+    FilePrimitives& primitives = commands.Primitives;
+    DeleteCommands& deletion = commands.Deletion;
+    UpdateCommands& update = commands.Update;
+    ContentComparison& comparison = commands.Comparison;
 };
 
 }  // namespace velmora::test

@@ -133,8 +133,9 @@ TEST(TMainForm, WhatIsTypedWhileACommandRunsStays) {
         while (!release) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        // The command writes back only the target, as an update does with the scanned roots.
-        w.model.Job.Target = changedTarget;
+        // The command writes back only the target of its job, as an update does with the
+        // scanned roots.
+        w.form.Commands().Job.Target = changedTarget;
     });
     QComboBox* filter = w.form.findChild<QComboBox*>("Filter");
     filter->setEditText("*.typed");

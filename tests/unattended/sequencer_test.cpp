@@ -15,7 +15,7 @@ constexpr int64_t kNew = kOld + 1000;
 
 // An unattended start: the fixture's trees and commands, plus what the command line set.
 struct Unattended : test::FileOpsFixture {
-    Unattended() : commandLine{settings, model, run, ui}, sequencer(commandLine, context, update) {
+    Unattended() : commandLine{settings, model, run, ui}, sequencer(commandLine, commands) {
         settings.FirstTime = false;
         tree.File("src/newer.txt", "new").Mtime("src/newer.txt", kNew);
         tree.File("tgt/newer.txt", "old").Mtime("tgt/newer.txt", kOld);
@@ -27,9 +27,10 @@ struct Unattended : test::FileOpsFixture {
     }
     SequenceResult Run(const QStringList& arguments) {
         ProcessCommandLine(arguments, commandLine);
-        // The sequence works on the window's job; the fixture's commands rescan it too.
-        job = model.Job;
-        return sequencer.RunUnattended();
+        commands.Configure(model);
+        const SequenceResult result = sequencer.RunUnattended();
+        commands.TakeResults(model, settings.MaxHis);
+        return result;
     }
     MainWindowModel model;
     UnattendedRun run;
