@@ -209,24 +209,55 @@ TEST(TMainForm, EditMenuEnablingAfterAScanOfEqualFiles) {
     w.form.findChild<QPushButton*>("Compare")->click();
     ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
     ASSERT_EQ(w.form.MainList()->model()->rowCount(), 1);
-    QMenu* edit = w.form.findChild<QMenu*>("EditMenu");
-    const auto enabled = [&](const char* name) {
-        emit edit->aboutToShow();
-        if (QAction* action = w.form.findChild<QAction*>(QLatin1String(name))) {
-            return action->isEnabled();
-        }
-        return w.form.findChild<QMenu*>(QLatin1String(name))->menuAction()->isEnabled();
+    // The list's pop-up menu follows the same rules as the Edit menu, item by item.
+    const auto enabled = [&](const char* menuName, const char* name) {
+        emit w.form.findChild<QMenu*>(QLatin1String(menuName))->aboutToShow();
+        const QAction* action = w.form.findChild<QAction*>(QLatin1String(name));
+        EXPECT_NE(action, nullptr) << name;
+        return action != nullptr && action->isEnabled();
     };
-    for (const char* name : {"Update", "Synchronize", "Mirror", "SelectDif"}) {
-        EXPECT_FALSE(enabled(name)) << name;
-    }
-    for (const char* name : {"SelectAll", "CompareSel", "CompareAll", "Swap1"}) {
-        EXPECT_TRUE(enabled(name)) << name;
-    }
+    struct Case {
+        const char* item;
+        const char* twin;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"Update", "PopupUpdate", false},        {"Synchronize", "PopupSynchronize", false},
+        {"Mirror", "MirrorPopup", false},        {"SelectDif", "PopupSelectDif", false},
+        {"SelectAll", "PopupSelectAll", true},   {"CompareSel", "PopupCompareSel", true},
+        {"CompareAll", "PopupCompareAll", true}, {"Swap1", "Swap2", true},
+        {"DeleteBin", "PopupDeleteBin", false},
+    };
     w.form.MainList()->clearSelection();
-    EXPECT_FALSE(enabled("DeleteBin"));
+    for (const Case& c : cases) {
+        EXPECT_EQ(enabled("EditMenu", c.item), c.enabled) << c.item;
+        EXPECT_EQ(enabled("PopupMenu", c.twin), c.enabled) << c.twin;
+    }
     w.form.MainList()->selectRow(0);
-    EXPECT_TRUE(enabled("DeleteBin"));
+    EXPECT_TRUE(enabled("EditMenu", "DeleteBin"));
+    EXPECT_TRUE(enabled("PopupMenu", "PopupDeleteBin"));
+}
+
+TEST(TMainForm, AHeaderClickSortStaysForTheNextScanAndIsSaved) {
+    Window w;
+    w.TypeJob();
+    w.form.findChild<QPushButton*>("Compare")->click();
+    ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
+    QHeaderView* header = w.form.MainList()->horizontalHeader();
+    const int sectionBefore = header->sortIndicatorSection();
+    const Qt::SortOrder orderBefore = header->sortIndicatorOrder();
+    emit header->sectionClicked(0);  // another column, or the same in the other direction
+    ASSERT_TRUE(header->sortIndicatorSection() != sectionBefore ||
+                header->sortIndicatorOrder() != orderBefore);
+    const int section = header->sortIndicatorSection();
+    const Qt::SortOrder order = header->sortIndicatorOrder();
+    const QVariant first = w.form.MainList()->model()->index(0, 0).data();
+    w.form.findChild<QPushButton*>("Compare")->click();
+    ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
+    EXPECT_EQ(header->sortIndicatorSection(), section);
+    EXPECT_EQ(header->sortIndicatorOrder(), order);
+    EXPECT_EQ(w.form.MainList()->model()->index(0, 0).data(), first);
+    EXPECT_EQ(w.settings.UpDown, order == Qt::AscendingOrder ? 1 : -1);
 }
 
 TEST(TMainForm, DroppingTwoFilesOfOneFolderOffersThatFolder) {
