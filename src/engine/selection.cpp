@@ -110,21 +110,22 @@ void SelectAll(ScanResults& results) {
 
 void SelectDifferent(ScanResults& results, const ComparisonOptions& options) {
     for (TMyListItem& row : results.RowList) {
-        if (row.Symbol == u'<' || row.Symbol == u'>' ||
-            (row.Symbol == u'?' && options.DifSizeNew) ||
-            (row.Symbol == u'-' && options.DifAttrNew)) {
+        if (row.Symbol == ResultSymbol::TargetNewer || row.Symbol == ResultSymbol::SourceNewer ||
+            (row.Symbol == ResultSymbol::SizesDiffer && options.DifSizeNew) ||
+            (row.Symbol == ResultSymbol::AttributesDiffer && options.DifAttrNew)) {
             row.Selected = true;
         }
     }
 }
 
-bool ChangeInSelected(ScanResults& results, char16_t symbol, Interaction& interaction) {
+bool ChangeInSelected(ScanResults& results, ResultSymbol symbol, Interaction& interaction) {
     if (SelectedCount(results) == 0) {
         return false;
     }
     Message question;
     question.caption = QStringLiteral("Velmora");
-    question.text = QStringLiteral("OK to change in selected items %1 to >").arg(QChar(symbol));
+    question.text =
+        QStringLiteral("OK to change in selected items %1 to >").arg(SymbolGlyph(symbol));
     question.icon = MessageIcon::Question;
     question.buttons = ButtonYes | ButtonNo;
     if (interaction.ShowMessage(question) != ButtonYes) {
@@ -134,11 +135,13 @@ bool ChangeInSelected(ScanResults& results, char16_t symbol, Interaction& intera
         if (!row.Selected || row.Symbol != symbol || !row.HasSource()) {
             continue;
         }
-        row.Symbol = u'>';
+        row.Symbol = ResultSymbol::SourceNewer;
         ++results.NewerSourceCount;
-        if (symbol == u'<') {
+        if (symbol == ResultSymbol::TargetNewer) {
             --results.NewerTargetCount;
-        } else if (symbol == u'?' || symbol == u'-' || symbol == u'#') {
+        } else if (symbol == ResultSymbol::SizesDiffer ||
+                   symbol == ResultSymbol::AttributesDiffer ||
+                   symbol == ResultSymbol::HourShifted) {
             --results.EqualCount;
         }
     }

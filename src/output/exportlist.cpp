@@ -34,9 +34,9 @@ QString TextCell(QString text) {
 QString ExportText(const ScanResults& results, const ComparisonOptions& options, bool csv) {
     QString text;
     for (const TMyListItem& row : results.RowList) {
-        for (int cell = 0; cell < 7; ++cell) {
-            const QString value = CellText(results, row, cell, options);
-            if (cell > 0) {
+        for (int tag = 0; tag < kColumnCount; ++tag) {
+            const QString value = CellText(results, row, ColumnOfTag(tag), options);
+            if (tag > 0) {
                 text += csv ? u',' : u'\t';
             }
             text += csv ? CsvCell(value) : TextCell(value);
