@@ -1,5 +1,6 @@
 #include "engine/rows.h"
 
+#include "engine/pathtext.h"
 #include "engine/scanresults.h"
 
 namespace velmora {
@@ -50,8 +51,7 @@ Decision Decide(bool directoryRow, const EntryData* src, const EntryData* tgt,
 }  // namespace
 
 QStringView TMyListItem::Caption() const {
-    const QStringView key = Key();
-    return key.mid(key.lastIndexOf(u'/') + 1);
+    return FileName(Key());
 }
 
 QStringView PathCell(QStringView key, int pairCount) {

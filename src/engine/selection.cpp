@@ -1,6 +1,7 @@
 #include "engine/selection.h"
 
 #include "engine/pathlists.h"
+#include "engine/pathtext.h"
 #include "engine/rowpaths.h"
 #include "engine/unicodestringi.h"
 
@@ -15,15 +16,6 @@ void AppendUnlessPresent(QStringList& list, const QString& entry) {
         }
     }
     list.append(entry);
-}
-
-// The folder of a full path: up to its last "/", then without that "/" (a bare "/" stays).
-QString ContainingFolder(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0) {
-        return path;
-    }
-    return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
 QString CountText(int count, const char* word) {
@@ -159,7 +151,7 @@ void ExcludeDirectories(CompareJob& job, const ScanResults& results) {
                 continue;
             }
             const QString path = RowFullPath(results, row, side);
-            const QString folder = row.IsDirectoryRow() ? path : ContainingFolder(path);
+            const QString folder = row.IsDirectoryRow() ? path : ParentFolder(path);
             AppendUnlessPresent(
                 side == Side::Source ? parsed.ExcludedSourceList : parsed.ExcludedTargetList,
                 folder);
@@ -172,8 +164,8 @@ void ExcludeDirectories(CompareJob& job, const ScanResults& results) {
 void ExcludeFileTypes(CompareJob& job, const ScanResults& results) {
     ExcludeMasks(job, results, [](const QString& name) {
         // A name without an extension would give "*", which would exclude every file.
-        const qsizetype period = name.lastIndexOf(u'.');
-        return period < 0 ? QString() : u'*' + name.mid(period);
+        const QStringView extension = Extension(name);
+        return extension.isEmpty() ? QString() : u'*' + extension.toString();
     });
 }
 

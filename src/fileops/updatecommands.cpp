@@ -1,6 +1,7 @@
 #include "fileops/updatecommands.h"
 
 #include "engine/pathlists.h"
+#include "engine/pathtext.h"
 #include "engine/rowpaths.h"
 
 namespace velmora {
@@ -10,8 +11,8 @@ namespace {
 void ShowCopy(OperationProgress& progress, const ItemLocation& source,
               const ItemLocation& destination) {
     const QString path = source.Full();
-    progress.SetFile(path.mid(path.lastIndexOf(u'/') + 1));
-    progress.SetFrom(ParentDir(path));
+    progress.SetFile(FileName(path).toString());
+    progress.SetFrom(ParentFolder(path));
     progress.SetTo(destination.Folder().Full());
 }
 

@@ -1,6 +1,7 @@
 #include "output/exportlist.h"
 
 #include "engine/cellformat.h"
+#include "engine/pathtext.h"
 #include "platform/fileio.h"
 #include "platform/fileitems.h"
 #include "platform/namecodec.h"
@@ -10,9 +11,7 @@ namespace velmora {
 namespace {
 
 bool IsCsvName(const QString& fileName) {
-    const QString name = fileName.mid(fileName.lastIndexOf(u'/') + 1);
-    const qsizetype period = name.lastIndexOf(u'.');
-    return period >= 0 && name.mid(period).compare(u".csv", Qt::CaseInsensitive) == 0;
+    return Extension(fileName).compare(u".csv", Qt::CaseInsensitive) == 0;
 }
 
 QString CsvCell(QString text) {

@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <cmath>
 
+#include "engine/pathtext.h"
 #include "engine/selection.h"
 #include "engine/swap.h"
 #include "output/exportlist.h"
@@ -269,7 +270,7 @@ void TMainForm::BuildMenus() {
         for (qsizetype slot = 0; slot < m_recentItems.size(); ++slot) {
             const QString path =
                 slot < m_model.RecentFiles.size() ? m_model.RecentFiles[slot] : QString();
-            m_recentItems[slot]->setText(FileNamePart(path));
+            m_recentItems[slot]->setText(FileName(path).toString());
             m_recentItems[slot]->setVisible(!path.isEmpty());
             any = any || !path.isEmpty();
         }
