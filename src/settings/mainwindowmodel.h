@@ -40,10 +40,12 @@ struct MainWindowModel {
     QStringList RecentFiles;
     QString CurrentSettingsFile;  // empty: none
     QString Title = QStringLiteral("Velmora");
-    int BaseTitleLength = -1;  // captured the first time a settings file names the title
+    // The title's length before a settings file's name was first added to it; -1 until then.
+    int BaseTitleLength = -1;
 
     bool WindowVisible = false;
-    // Set by a settings file loaded before the window shows: the unattended run scans.
+    // Set by a settings file loaded before the window shows, or by a command line that names
+    // both trees: the unattended run scans.
     bool AutoRun = false;
     // Set by the command line: the program quits after its run and never asks on the way out.
     bool Quit = false;
