@@ -18,6 +18,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/fileitems.h"
+
 namespace {
 
 constexpr int64_t kBaseTime = 1704067200;  // 2024-01-01 00:00:00 UTC
@@ -39,7 +41,7 @@ Kind KindOf(int64_t i) {
 }
 
 void Fail(const std::string& what) {
-    std::fprintf(stderr, "gen-tree: %s: %s\n", what.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "gen-tree: %s: %s\n", what.c_str(), velmora::ErrorText(errno).c_str());
     std::exit(1);
 }
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -153,9 +154,10 @@ int main(int argc, char** argv) {
                 Median(velmoraUpdate) / Median(rsyncUpdate));
 
     const std::string big = work + "/big";
-    ::mkdir(big.c_str(), 0755);
-    ::mkdir((big + "/a").c_str(), 0755);
-    ::mkdir((big + "/b").c_str(), 0755);
+    // A folder that cannot be made shows when the file in it is written.
+    std::error_code ignored;
+    std::filesystem::create_directories(big + "/a", ignored);
+    std::filesystem::create_directories(big + "/b", ignored);
     constexpr int64_t kTwoGiB = int64_t{2} << 30;
     MakeBigFile(big + "/a/file", kTwoGiB);
     if (Run({"cp", "-p", big + "/a/file", big + "/b/file"}) != 0)

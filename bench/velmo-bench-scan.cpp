@@ -7,9 +7,9 @@
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <array>
 #include <chrono>
 #include <cstdio>
-#include <map>
 
 #include "benchinteraction.h"
 #include "engine/scandriver.h"
@@ -50,16 +50,17 @@ int main(int argc, char** argv) {
     const Clock::time_point sorting =
         interaction.stages[QStringLiteral("Sorting main list: please wait")];
 
-    std::map<char16_t, int64_t> perSymbol;
+    std::array<int64_t, velmora::kResultSymbolCount> perSymbol{};
     for (const velmora::TMyListItem& row : driver.Results.RowList) {
-        ++perSymbol[row.Symbol];
+        ++perSymbol[static_cast<size_t>(row.Symbol)];
     }
     QString symbols;
-    for (const QChar symbol : QStringView(velmora::kResultSymbols)) {
+    for (size_t value = 0; value < perSymbol.size(); ++value) {
         if (!symbols.isEmpty()) {
             symbols += u',';
         }
-        symbols += QStringLiteral("\"%1\":%2").arg(symbol).arg(perSymbol[symbol.unicode()]);
+        const QChar glyph = velmora::SymbolGlyph(static_cast<velmora::ResultSymbol>(value));
+        symbols += QStringLiteral("\"%1\":%2").arg(glyph).arg(perSymbol[value]);
     }
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);

@@ -79,36 +79,36 @@ QString ReadExport(const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     velmora::fuzz::FuzzInput input(data, size);
-    struct Spec {
+    struct PlannedRow {
         QString key;
         bool source;
         bool target;
-        char16_t symbol;
+        velmora::ResultSymbol symbol;
         velmora::EntryData data;
     };
-    std::vector<Spec> specs;
+    std::vector<PlannedRow> planned;
     velmora::EntryCollector sources;
     velmora::EntryCollector targets;
     for (int n = 0; n < 16 && !input.AtEnd(); ++n) {
         const uint8_t flags = input.Byte();
-        Spec spec{input.Text().left(300), (flags & 1) != 0, (flags & 2) != 0,
-                  velmora::kResultSymbols[flags % velmora::kResultSymbols.size()].unicode(),
-                  velmora::EntryData{}};
-        spec.data.Size = input.Int64();
-        spec.data.Time = static_cast<double>(input.Int64() % 10000000) / 100.0;
-        if (!spec.source && !spec.target) {
-            spec.source = true;
+        PlannedRow plan{input.Text().left(300), (flags & 1) != 0, (flags & 2) != 0,
+                        static_cast<velmora::ResultSymbol>(flags % velmora::kResultSymbolCount),
+                        velmora::EntryData{}};
+        plan.data.Size = input.Int64();
+        plan.data.Time = static_cast<double>(input.Int64() % 10000000) / 100.0;
+        if (!plan.source && !plan.target) {
+            plan.source = true;
         }
-        if (spec.key.isEmpty()) {
+        if (plan.key.isEmpty()) {
             continue;
         }
-        if (spec.source) {
-            sources.Insert(spec.key, spec.data);
+        if (plan.source) {
+            sources.Insert(plan.key, plan.data);
         }
-        if (spec.target) {
-            targets.Insert(spec.key, spec.data);
+        if (plan.target) {
+            targets.Insert(plan.key, plan.data);
         }
-        specs.push_back(spec);
+        planned.push_back(plan);
     }
     velmora::ScanResults results;
     auto sourceMap = std::make_shared<velmora::EntryMap>();
@@ -125,11 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         return static_cast<const velmora::EntryRecord*>(nullptr);
     };
-    for (const Spec& spec : specs) {
+    for (const PlannedRow& plan : planned) {
         velmora::TMyListItem row;
-        row.SourceEntry = spec.source ? find(*sourceMap, spec.key) : nullptr;
-        row.TargetEntry = spec.target ? find(*targetMap, spec.key) : nullptr;
-        row.Symbol = spec.symbol;
+        row.SourceEntry = plan.source ? find(*sourceMap, plan.key) : nullptr;
+        row.TargetEntry = plan.target ? find(*targetMap, plan.key) : nullptr;
+        row.Symbol = plan.symbol;
         results.RowList.push_back(row);
     }
     results.RowCount = static_cast<int>(results.RowList.size());
@@ -145,8 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Table cells;
     for (const velmora::TMyListItem& row : results.RowList) {
         QStringList line;
-        for (int tag = 0; tag < 7; ++tag) {
-            line.append(velmora::CellText(results, row, tag, options));
+        for (int tag = 0; tag < velmora::kColumnCount; ++tag) {
+            line.append(velmora::CellText(results, row, velmora::ColumnOfTag(tag), options));
         }
         cells.push_back(line);
     }

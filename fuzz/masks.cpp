@@ -7,14 +7,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     velmora::fuzz::FuzzInput input(data, size);
-    const QString spec = input.Text();
-    const velmora::FilterSpec prepared(spec);
+    const QString filter = input.Text();
+    const velmora::FilterPatterns prepared(filter);
     for (int i = 0; i < 8 && !input.AtEnd(); ++i) {
         const QString name = input.Text();
-        FUZZ_CHECK(prepared.Matches(name) == velmora::MatchesSpec(name, spec));
-        velmora::MatchesMask(name, spec);
+        FUZZ_CHECK(prepared.Matches(name) == velmora::MatchesFilter(name, filter));
+        velmora::MatchesMask(name, filter);
     }
-    const velmora::JobTextLists lists = velmora::SplitJobText(spec);
+    const velmora::JobTextLists lists = velmora::SplitJobText(filter);
     for (const QString& entry : lists.roots + lists.excluded) {
         FUZZ_CHECK(!entry.isEmpty());
     }

@@ -72,7 +72,7 @@ QString FormatTime(double time, int64_t scanUtcOffset, const ComparisonOptions& 
     return DefaultDateTimeText(local, locale);
 }
 
-QString CellText(const ScanResults& results, const TMyListItem& row, int tag,
+QString CellText(const ScanResults& results, const TMyListItem& row, Column column,
                  const ComparisonOptions& options) {
     const EntryData* src = row.SourceEntry ? &row.SourceEntry->Data : nullptr;
     const EntryData* tgt = row.TargetEntry ? &row.TargetEntry->Data : nullptr;
@@ -90,24 +90,24 @@ QString CellText(const ScanResults& results, const TMyListItem& row, int tag,
         return directory ? QStringLiteral("-")
                          : FormatTime(entry->Time, results.ScanUtcOffset, options);
     };
-    switch (tag) {
-        case 0:
+    switch (column) {
+        case Column::Name:
             return row.Caption().toString();
-        case 1:
+        case Column::Path:
             return PathCell(row.Key(), results.PairCount).toString();
-        case 2:
+        case Column::SourceSize:
             return size(src);
-        case 3:
+        case Column::SourceDate:
             return date(src);
-        case 4:
-            return QString(QChar(row.Symbol));
-        case 5:
+        case Column::Symbol:
+            return QString(SymbolGlyph(row.Symbol));
+        case Column::TargetDate:
             return date(tgt);
-        case 6:
+        case Column::TargetSize:
             return size(tgt);
-        default:
-            return {};
     }
+    // A tag from a settings file that names no column.
+    return {};
 }
 
 }  // namespace velmora

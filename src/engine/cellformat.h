@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "engine/column.h"
 #include "engine/comparisonoptions.h"
 #include "engine/entrymap.h"
 #include "engine/rows.h"
@@ -21,9 +22,9 @@ QString FormatSize(int64_t size, const EntryData* source, const EntryData* targe
 // at exactly midnight).
 QString FormatTime(double time, int64_t scanUtcOffset, const ComparisonOptions& options);
 
-// The text of a list cell: column tag 0 name, 1 path, 2 source size, 3 source date, 4 symbol,
-// 5 target date, 6 target size. Missing sides give empty cells; directory rows show "-".
-QString CellText(const ScanResults& results, const TMyListItem& row, int tag,
+// The text of one cell of a row. Missing sides give empty cells; directory rows show "-" for
+// sizes and dates.
+QString CellText(const ScanResults& results, const TMyListItem& row, Column column,
                  const ComparisonOptions& options);
 
 }  // namespace velmora

@@ -31,7 +31,7 @@ public:
 private:
     bool m_filePass;
     bool m_incSubDir;
-    FilterSpec m_filter;
+    FilterPatterns m_filter;
     QStringList m_sourceRoots;
     QStringList m_targetRoots;
     FilterList m_excludedSource;

@@ -41,7 +41,7 @@ void ResultListCommands::MainListChange() {
     m_interaction.StatusChanged(m_driver.Status);
 }
 
-void ResultListCommands::ChangeInSelected(char16_t symbol) {
+void ResultListCommands::ChangeInSelected(ResultSymbol symbol) {
     if (m_driver.Scanning) {
         return;
     }

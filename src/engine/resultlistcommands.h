@@ -21,18 +21,18 @@ public:
     // The list's selection changed: the selection panel shows the new count.
     void MainListChange();
     // "< to >", "? to >", "- to >", "! to >", "# to >".
-    void ChangeInSelLessClick() { ChangeInSelected(u'<'); }
-    void ChangeInSelIntClick() { ChangeInSelected(u'?'); }
-    void ChangeInSelDashClick() { ChangeInSelected(u'-'); }
-    void ChangeInSelExclClick() { ChangeInSelected(u'!'); }
-    void ChangeInSelSharpClick() { ChangeInSelected(u'#'); }
+    void ChangeInSelLessClick() { ChangeInSelected(ResultSymbol::TargetNewer); }
+    void ChangeInSelIntClick() { ChangeInSelected(ResultSymbol::SizesDiffer); }
+    void ChangeInSelDashClick() { ChangeInSelected(ResultSymbol::AttributesDiffer); }
+    void ChangeInSelExclClick() { ChangeInSelected(ResultSymbol::NamesOnly); }
+    void ChangeInSelSharpClick() { ChangeInSelected(ResultSymbol::HourShifted); }
     // The exclusion commands change the job's texts; the list stays until the next scan.
     void ExcDirsClick(CompareJob& job);
     void ExcTypesClick(CompareJob& job);
     void ExcNameClick(CompareJob& job);
 
 private:
-    void ChangeInSelected(char16_t symbol);
+    void ChangeInSelected(ResultSymbol symbol);
 
     ScanDriver& m_driver;
     Interaction& m_interaction;

@@ -1,5 +1,6 @@
 #include "engine/rows.h"
 
+#include "engine/pathtext.h"
 #include "engine/scanresults.h"
 
 namespace velmora {
@@ -9,7 +10,7 @@ namespace {
 enum class Counter { None, NewerSource, NewerTarget, Equal };
 
 struct Decision {
-    char16_t symbol;
+    ResultSymbol symbol;
     Counter counter;
 };
 
@@ -17,37 +18,40 @@ Decision Decide(bool directoryRow, const EntryData* src, const EntryData* tgt,
                 const RowRules& rules, bool srcOlder, bool tgtOlder) {
     const ComparisonOptions& o = rules.Options;
     if (src == nullptr) {
-        return {u'<', Counter::NewerTarget};
+        return {ResultSymbol::TargetNewer, Counter::NewerTarget};
     }
     if (tgt == nullptr) {
-        return {u'>', Counter::NewerSource};
+        return {ResultSymbol::SourceNewer, Counter::NewerSource};
     }
     const bool sizesEqual = src->Size == tgt->Size;
     const bool attrsEqual = src->Attr == tgt->Attr;
     if (o.OnlyName && !directoryRow &&
         (rules.Times.TimesDiffer(tgt->Time, src->Time) || !sizesEqual || !attrsEqual)) {
-        return {u'!', Counter::None};
+        return {ResultSymbol::NamesOnly, Counter::None};
     }
     if (srcOlder) {
-        return {u'<', Counter::NewerTarget};
+        return {ResultSymbol::TargetNewer, Counter::NewerTarget};
     }
     if (tgtOlder) {
-        return {u'>', Counter::NewerSource};
+        return {ResultSymbol::SourceNewer, Counter::NewerSource};
     }
     if (sizesEqual && attrsEqual) {
-        return {rules.Times.HourShift(tgt->Time, src->Time) ? u'#' : u'=', Counter::Equal};
+        return {rules.Times.HourShift(tgt->Time, src->Time) ? ResultSymbol::HourShifted
+                                                            : ResultSymbol::Equal,
+                Counter::Equal};
     }
     if (sizesEqual) {
-        return o.DifAttrNew ? Decision{u'>', Counter::NewerSource} : Decision{u'-', Counter::Equal};
+        return o.DifAttrNew ? Decision{ResultSymbol::SourceNewer, Counter::NewerSource}
+                            : Decision{ResultSymbol::AttributesDiffer, Counter::Equal};
     }
-    return o.DifSizeNew ? Decision{u'>', Counter::NewerSource} : Decision{u'?', Counter::Equal};
+    return o.DifSizeNew ? Decision{ResultSymbol::SourceNewer, Counter::NewerSource}
+                        : Decision{ResultSymbol::SizesDiffer, Counter::Equal};
 }
 
 }  // namespace
 
 QStringView TMyListItem::Caption() const {
-    const QStringView key = Key();
-    return key.mid(key.lastIndexOf(u'/') + 1);
+    return FileName(Key());
 }
 
 QStringView PathCell(QStringView key, int pairCount) {
@@ -87,7 +91,8 @@ void BuildRow(ScanResults& results, const EntryRecord* source, const EntryRecord
     row.TargetEntry = target;
     const Decision decision = Decide(row.IsDirectoryRow(), src, tgt, rules, srcOlder, tgtOlder);
     row.Symbol = decision.symbol;
-    row.Selected = decision.symbol == u'>' || decision.symbol == u'<';
+    row.Selected = decision.symbol == ResultSymbol::SourceNewer ||
+                   decision.symbol == ResultSymbol::TargetNewer;
     switch (decision.counter) {
         case Counter::NewerSource:
             ++results.NewerSourceCount;

@@ -6,6 +6,7 @@
 #include "engine/comparejob.h"
 #include "engine/comparisonoptions.h"
 #include "engine/entrymap.h"
+#include "engine/resultsymbol.h"
 #include "engine/timerules.h"
 
 namespace velmora {
@@ -14,8 +15,6 @@ struct ScanResults;
 
 // The name of a directory row; a directory's key is its relative path joined with it.
 inline constexpr QStringView kDirMarker = u" <DIR>";
-// The result symbols in the fixed order that numbers the colour slots.
-inline constexpr QStringView kResultSymbols = u"><?-!#=";
 
 enum class Side { Source, Target };
 
@@ -26,7 +25,7 @@ struct TMyListItem {
     const EntryRecord* TargetEntry = nullptr;  // nullptr when the target is missing
     int32_t SortIndex = 0;  // position before the last sort; tie-break of sorting
     int32_t ImageIndex = -1;
-    char16_t Symbol = u'=';
+    ResultSymbol Symbol = ResultSymbol::Equal;
     bool Selected = true;  // the row's selection in the list
     // Its archive or backup copy failed: the row is neither copied nor deleted, so that the
     // only old version is not lost.

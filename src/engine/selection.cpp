@@ -1,6 +1,7 @@
 #include "engine/selection.h"
 
 #include "engine/pathlists.h"
+#include "engine/pathtext.h"
 #include "engine/rowpaths.h"
 #include "engine/unicodestringi.h"
 
@@ -15,15 +16,6 @@ void AppendUnlessPresent(QStringList& list, const QString& entry) {
         }
     }
     list.append(entry);
-}
-
-// The folder of a full path: up to its last "/", then without that "/" (a bare "/" stays).
-QString ContainingFolder(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0) {
-        return path;
-    }
-    return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
 QString CountText(int count, const char* word) {
@@ -110,21 +102,22 @@ void SelectAll(ScanResults& results) {
 
 void SelectDifferent(ScanResults& results, const ComparisonOptions& options) {
     for (TMyListItem& row : results.RowList) {
-        if (row.Symbol == u'<' || row.Symbol == u'>' ||
-            (row.Symbol == u'?' && options.DifSizeNew) ||
-            (row.Symbol == u'-' && options.DifAttrNew)) {
+        if (row.Symbol == ResultSymbol::TargetNewer || row.Symbol == ResultSymbol::SourceNewer ||
+            (row.Symbol == ResultSymbol::SizesDiffer && options.DifSizeNew) ||
+            (row.Symbol == ResultSymbol::AttributesDiffer && options.DifAttrNew)) {
             row.Selected = true;
         }
     }
 }
 
-bool ChangeInSelected(ScanResults& results, char16_t symbol, Interaction& interaction) {
+bool ChangeInSelected(ScanResults& results, ResultSymbol symbol, Interaction& interaction) {
     if (SelectedCount(results) == 0) {
         return false;
     }
     Message question;
     question.caption = QStringLiteral("Velmora");
-    question.text = QStringLiteral("OK to change in selected items %1 to >").arg(QChar(symbol));
+    question.text =
+        QStringLiteral("OK to change in selected items %1 to >").arg(SymbolGlyph(symbol));
     question.icon = MessageIcon::Question;
     question.buttons = ButtonYes | ButtonNo;
     if (interaction.ShowMessage(question) != ButtonYes) {
@@ -134,11 +127,13 @@ bool ChangeInSelected(ScanResults& results, char16_t symbol, Interaction& intera
         if (!row.Selected || row.Symbol != symbol || !row.HasSource()) {
             continue;
         }
-        row.Symbol = u'>';
+        row.Symbol = ResultSymbol::SourceNewer;
         ++results.NewerSourceCount;
-        if (symbol == u'<') {
+        if (symbol == ResultSymbol::TargetNewer) {
             --results.NewerTargetCount;
-        } else if (symbol == u'?' || symbol == u'-' || symbol == u'#') {
+        } else if (symbol == ResultSymbol::SizesDiffer ||
+                   symbol == ResultSymbol::AttributesDiffer ||
+                   symbol == ResultSymbol::HourShifted) {
             --results.EqualCount;
         }
     }
@@ -156,7 +151,7 @@ void ExcludeDirectories(CompareJob& job, const ScanResults& results) {
                 continue;
             }
             const QString path = RowFullPath(results, row, side);
-            const QString folder = row.IsDirectoryRow() ? path : ContainingFolder(path);
+            const QString folder = row.IsDirectoryRow() ? path : ParentFolder(path);
             AppendUnlessPresent(
                 side == Side::Source ? parsed.ExcludedSourceList : parsed.ExcludedTargetList,
                 folder);
@@ -169,8 +164,8 @@ void ExcludeDirectories(CompareJob& job, const ScanResults& results) {
 void ExcludeFileTypes(CompareJob& job, const ScanResults& results) {
     ExcludeMasks(job, results, [](const QString& name) {
         // A name without an extension would give "*", which would exclude every file.
-        const qsizetype period = name.lastIndexOf(u'.');
-        return period < 0 ? QString() : u'*' + name.mid(period);
+        const QStringView extension = Extension(name);
+        return extension.isEmpty() ? QString() : u'*' + extension.toString();
     });
 }
 

@@ -26,7 +26,7 @@ void SelectDifferent(ScanResults& results, const ComparisonOptions& options);
 // Change in selected: asks "OK to change in selected items c to >", then turns the selected
 // rows whose symbol is `symbol` and that have a source into ">" rows and moves them between
 // the counters. Returns whether anything was asked and confirmed.
-bool ChangeInSelected(ScanResults& results, char16_t symbol, Interaction& interaction);
+bool ChangeInSelected(ScanResults& results, ResultSymbol symbol, Interaction& interaction);
 
 // Adds the folders of the selected rows (a file's folder, a directory row's own directory) to
 // the excluded lists of the job's Source and Target texts, each side where the row exists.

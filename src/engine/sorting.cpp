@@ -59,16 +59,16 @@ QStringView AfterFirstSlash(QStringView cell) {
 }  // namespace
 
 QString SetSymbolOrder(const QString& text) {
-    static constexpr QStringView kSymbols = u"><?-!#=";
     QString order;
     for (const QChar c : QStringView(text).left(8)) {
-        if (kSymbols.contains(c) && !order.contains(c)) {
+        if (SymbolOfGlyph(c) && !order.contains(c)) {
             order += c;
         }
     }
-    for (const QChar c : kSymbols) {
-        if (!order.contains(c)) {
-            order += c;
+    for (int value = 0; value < kResultSymbolCount; ++value) {
+        const QChar glyph = SymbolGlyph(static_cast<ResultSymbol>(value));
+        if (!order.contains(glyph)) {
+            order += glyph;
         }
     }
     return order;
@@ -94,15 +94,17 @@ void SortRows(std::vector<TMyListItem>& rows, const SortState& state, int pairCo
     std::vector<int> numbers;
     std::vector<int64_t> sizes;
     std::vector<double> values;
+    // A tag that names no column leaves the rows in their order.
     std::function<int(size_t, size_t)> compare = [](size_t, size_t) { return 0; };
-    switch (state.Sort) {
-        case 0:
+    const Column column = ColumnOfTag(state.Sort);
+    switch (column) {
+        case Column::Name:
             for (const TMyListItem& row : rows) {
                 texts.Append(row.Caption());
             }
             compare = [&](size_t a, size_t b) { return texts.Compare(a, b); };
             break;
-        case 1:
+        case Column::Path:
             numbers.reserve(count);
             for (const TMyListItem& row : rows) {
                 const QStringView cell = PathCell(row.Key(), pairCount);
@@ -121,32 +123,31 @@ void SortRows(std::vector<TMyListItem>& rows, const SortState& state, int pairCo
                 return texts.Compare(a, b);
             };
             break;
-        case 2:
-        case 6:
+        case Column::SourceSize:
+        case Column::TargetSize:
             sizes.reserve(count);
             for (const TMyListItem& row : rows) {
-                sizes.push_back(state.Sort == 2 ? row.SourceSize() : row.TargetSize());
+                sizes.push_back(column == Column::SourceSize ? row.SourceSize() : row.TargetSize());
             }
             compare = [&](size_t a, size_t b) {
                 return (sizes[a] > sizes[b]) - (sizes[a] < sizes[b]);
             };
             break;
-        case 3:
-        case 5:
+        case Column::SourceDate:
+        case Column::TargetDate:
             values.reserve(count);
             for (const TMyListItem& row : rows) {
-                values.push_back(state.Sort == 3 ? row.SourceTime() : row.TargetTime());
+                values.push_back(column == Column::SourceDate ? row.SourceTime()
+                                                              : row.TargetTime());
             }
             compare = [&](size_t a, size_t b) { return Sign(values[a] - values[b]); };
             break;
-        case 4:
+        case Column::Symbol:
             numbers.reserve(count);
             for (const TMyListItem& row : rows) {
-                numbers.push_back(static_cast<int>(symbolOrder.indexOf(QChar(row.Symbol))));
+                numbers.push_back(static_cast<int>(symbolOrder.indexOf(SymbolGlyph(row.Symbol))));
             }
             compare = [&](size_t a, size_t b) { return numbers[a] - numbers[b]; };
-            break;
-        default:
             break;
     }
     std::vector<uint32_t> order(count);

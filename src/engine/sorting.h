@@ -3,6 +3,7 @@
 #include <QString>
 #include <vector>
 
+#include "engine/column.h"
 #include "engine/rows.h"
 
 namespace velmora {
@@ -12,9 +13,10 @@ namespace velmora {
 // order "><?-!#=".
 QString SetSymbolOrder(const QString& text);
 
-// The column the list is sorted by (its tag, 0..6) and the direction (1 or -1).
+// The column the list is sorted by (its tag, as the settings keep it) and the direction (1 or
+// -1).
 struct SortState {
-    int Sort = 1;
+    int Sort = TagOf(Column::Path);
     int UpDown = 1;
 };
 

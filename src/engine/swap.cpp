@@ -11,10 +11,10 @@ void SwapResults(ScanResults& results) {
     std::swap(results.SourceMap, results.TargetMap);
     for (TMyListItem& row : results.RowList) {
         std::swap(row.SourceEntry, row.TargetEntry);
-        if (row.Symbol == u'<') {
-            row.Symbol = u'>';
-        } else if (row.Symbol == u'>') {
-            row.Symbol = u'<';
+        if (row.Symbol == ResultSymbol::TargetNewer) {
+            row.Symbol = ResultSymbol::SourceNewer;
+        } else if (row.Symbol == ResultSymbol::SourceNewer) {
+            row.Symbol = ResultSymbol::TargetNewer;
         }
     }
 }

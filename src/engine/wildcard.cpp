@@ -88,10 +88,10 @@ bool MatchesMask(QStringView name, QStringView mask) {
     return MatchPrepared(Unquote(TrimBlanks(name)), PrepareMask(mask));
 }
 
-FilterSpec::FilterSpec(QStringView spec) : m_empty(spec.isEmpty()) {
-    const qsizetype cut = spec.indexOf(u'|');
-    const QStringView include = cut < 0 ? spec : spec.left(cut);
-    const QStringView exclude = cut < 0 ? QStringView() : spec.mid(cut + 1);
+FilterPatterns::FilterPatterns(QStringView filter) : m_empty(filter.isEmpty()) {
+    const qsizetype cut = filter.indexOf(u'|');
+    const QStringView include = cut < 0 ? filter : filter.left(cut);
+    const QStringView exclude = cut < 0 ? QStringView() : filter.mid(cut + 1);
     m_hasIncludePart = !include.isEmpty();
     m_excludePartNonEmpty = !exclude.isEmpty();
     m_include = PrepareMasks(include);
@@ -102,7 +102,7 @@ FilterSpec::FilterSpec(QStringView spec) : m_empty(spec.isEmpty()) {
     }
 }
 
-bool FilterSpec::Matches(QStringView name) const {
+bool FilterPatterns::Matches(QStringView name) const {
     if (name.isEmpty() || m_empty) {
         return false;
     }
@@ -132,8 +132,8 @@ bool FilterSpec::Matches(QStringView name) const {
     return true;
 }
 
-bool MatchesSpec(QStringView name, QStringView spec) {
-    return FilterSpec(spec).Matches(name);
+bool MatchesFilter(QStringView name, QStringView filter) {
+    return FilterPatterns(filter).Matches(name);
 }
 
 bool MatchesAny(const QStringList& list, QStringView text) {
@@ -141,15 +141,15 @@ bool MatchesAny(const QStringList& list, QStringView text) {
 }
 
 FilterList::FilterList(const QStringList& list) {
-    m_specs.reserve(static_cast<size_t>(list.size()));
-    for (const QString& spec : list) {
-        m_specs.emplace_back(spec);
+    m_filters.reserve(static_cast<size_t>(list.size()));
+    for (const QString& filter : list) {
+        m_filters.emplace_back(filter);
     }
 }
 
 bool FilterList::Matches(QStringView text) const {
-    for (const FilterSpec& spec : m_specs) {
-        if (spec.Matches(text)) {
+    for (const FilterPatterns& filter : m_filters) {
+        if (filter.Matches(text)) {
             return true;
         }
     }

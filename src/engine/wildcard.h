@@ -13,9 +13,9 @@ bool MatchesMask(QStringView name, QStringView mask);
 
 // A filter ("include;include|exclude;exclude") prepared once and matched against
 // many names. Immutable after construction, so one instance may serve several threads.
-class FilterSpec {
+class FilterPatterns {
 public:
-    explicit FilterSpec(QStringView spec);
+    explicit FilterPatterns(QStringView filter);
 
     bool Matches(QStringView name) const;
 
@@ -29,7 +29,8 @@ private:
     bool m_matchesAll = false;  // the include part holds a bare "*" and nothing is excluded
 };
 
-bool MatchesSpec(QStringView name, QStringView spec);
+// `filter` prepared for this one name.
+bool MatchesFilter(QStringView name, QStringView filter);
 
 // True when an entry of `list`, used as a filter, matches `text`.
 bool MatchesAny(const QStringList& list, QStringView text);
@@ -39,10 +40,10 @@ class FilterList {
 public:
     explicit FilterList(const QStringList& list);
     bool Matches(QStringView text) const;
-    bool IsEmpty() const { return m_specs.empty(); }
+    bool IsEmpty() const { return m_filters.empty(); }
 
 private:
-    std::vector<FilterSpec> m_specs;
+    std::vector<FilterPatterns> m_filters;
 };
 
 }  // namespace velmora

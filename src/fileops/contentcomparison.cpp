@@ -121,15 +121,16 @@ void ContentComparison::RunCompare(bool allRows) {
     m_context.User.AcceptDrops(true);
 }
 
-bool ContentComparison::Report(const QString& source, const QString& target, const QString& text,
-                               const QString& sourceInfo, const QString& targetInfo, bool* kindFlag,
-                               bool updateAllowed, bool detailsAllowed) {
+bool ContentComparison::Report(const QString& source, const QString& target,
+                               const Difference& difference, const QString& sourceInfo,
+                               const QString& targetInfo, bool* kindFlag, bool updateAllowed,
+                               bool detailsAllowed) {
     if (m_updateAllMode) {
-        UpdateTarget(text);
+        UpdateTarget(difference.kind);
         return true;
     }
     DifferenceReport report;
-    report.text = text;
+    report.text = DifferenceText(difference);
     report.source = source;
     report.target = target;
     report.sourceInfo = sourceInfo;
@@ -153,21 +154,21 @@ bool ContentComparison::Report(const QString& source, const QString& target, con
             [[fallthrough]];
         case DifferenceChoice::Update:
             if (updateAllowed) {
-                UpdateTarget(text);
+                UpdateTarget(difference.kind);
             }
             break;
     }
     return true;
 }
 
-void ContentComparison::UpdateTarget(const QString& text) {
+void ContentComparison::UpdateTarget(DifferenceKind kind) {
     if (m_row == nullptr) {
         return;
     }
     const ScanResults& results = m_context.Results();
     const ItemLocation source = RowLocation(results, *m_row, Side::Source);
     const ItemLocation target = RowLocation(results, *m_row, Side::Target);
-    if (text == u"Different attributes") {
+    if (kind == DifferenceKind::Attributes) {
         m_primitives.CopyAttributes(source, target);
         return;
     }
@@ -179,20 +180,17 @@ bool ContentComparison::ComparePair(const QString& source, const QString& target
     std::atomic<bool>& cancel = m_context.Driver.CancelRequested;
     const ItemStatus s = StatItem(EncodeName(source));
     if (s.kind == ItemKind::Missing) {
-        return !m_reportMissingSource ||
-               Report(source, target, QStringLiteral("Source does not exits"), {}, {},
-                      &m_reportMissingSource, false, false);
+        return !m_reportMissingSource || Report(source, target, {DifferenceKind::SourceMissing}, {},
+                                                {}, &m_reportMissingSource, false, false);
     }
     const ItemStatus t = StatItem(EncodeName(target));
     if (t.kind == ItemKind::Missing) {
-        return !m_reportMissingTarget ||
-               Report(source, target, QStringLiteral("Target does not exits"), {}, {},
-                      &m_reportMissingTarget, false, false);
+        return !m_reportMissingTarget || Report(source, target, {DifferenceKind::TargetMissing}, {},
+                                                {}, &m_reportMissingTarget, false, false);
     }
     const auto differentAttributes = [&](uint32_t a, uint32_t b) {
-        return Report(source, target, QStringLiteral("Different attributes"),
-                      AttributeNames(a & ~b), AttributeNames(b & ~a), &m_checkAttributes, true,
-                      false);
+        return Report(source, target, {DifferenceKind::Attributes}, AttributeNames(a & ~b),
+                      AttributeNames(b & ~a), &m_checkAttributes, true, false);
     };
     if (s.kind == ItemKind::Directory || t.kind == ItemKind::Directory) {
         if (!m_checkAttributes || s.attributes == t.attributes) {
@@ -214,7 +212,7 @@ bool ContentComparison::ComparePair(const QString& source, const QString& target
     if (m_checkTime && sourceTime != targetTime) {
         const ComparisonOptions options = ComparisonOptionsOf(m_context.Settings);
         const TimeRules rules(m_context.Results().EffectiveTolerance, options);
-        Report(source, target, QStringLiteral("Different time stamps"),
+        Report(source, target, {DifferenceKind::TimeStamps},
                FormatTime(sourceTime, offset, options), FormatTime(targetTime, offset, options),
                &m_checkTime, !rules.IsOlder(sourceTime, targetTime), false);
         if (cancel) {
@@ -222,9 +220,8 @@ bool ContentComparison::ComparePair(const QString& source, const QString& target
         }
     }
     if (m_checkSize && s.size != t.size) {
-        Report(source, target, QStringLiteral("Different sizes"),
-               QStringLiteral("%1 bytes").arg(s.size), QStringLiteral("%1 bytes").arg(t.size),
-               &m_checkSize, true, false);
+        Report(source, target, {DifferenceKind::Sizes}, QStringLiteral("%1 bytes").arg(s.size),
+               QStringLiteral("%1 bytes").arg(t.size), &m_checkSize, true, false);
         if (cancel) {
             return false;
         }
@@ -249,19 +246,17 @@ bool ContentComparison::ReportNotOpened(const QString& source, const QString& ta
                                         const ReadableItem& item) {
     const QString reason = QString::fromLocal8Bit(item.Reason().c_str());
     if (side == Side::Source) {
-        return Report(source, target, QStringLiteral("Could not open source"), reason, {}, nullptr,
-                      false, false);
+        return Report(source, target, {DifferenceKind::SourceNotOpened}, reason, {}, nullptr, false,
+                      false);
     }
-    return Report(source, target, QStringLiteral("Could not open target"), {}, reason, nullptr,
-                  true, false);
+    return Report(source, target, {DifferenceKind::TargetNotOpened}, {}, reason, nullptr, true,
+                  false);
 }
 
 bool ContentComparison::ReportContentDifference(const QString& source, const QString& target,
                                                 int64_t offset, bool detailsAllowed) {
-    const QString text = QStringLiteral("Files different at offset %1 = 0x%2")
-                             .arg(static_cast<qulonglong>(offset))
-                             .arg(QString::number(static_cast<qulonglong>(offset), 16).toUpper());
-    return Report(source, target, text, {}, {}, &m_checkContents, true, detailsAllowed);
+    return Report(source, target, {DifferenceKind::Contents, offset}, {}, {}, &m_checkContents,
+                  true, detailsAllowed);
 }
 
 std::optional<bool> ContentComparison::ReportUnreadable(const QString& source,

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/rows.h"
+#include "fileops/difference.h"
 #include "fileops/fileoperationcontext.h"
 #include "fileops/fileprimitives.h"
 
@@ -37,11 +38,11 @@ public:
     bool ComparePair(const QString& source, const QString& target);
 
 private:
-    bool Report(const QString& source, const QString& target, const QString& text,
+    bool Report(const QString& source, const QString& target, const Difference& difference,
                 const QString& sourceInfo, const QString& targetInfo, bool* kindFlag,
                 bool updateAllowed, bool detailsAllowed);
-    // Acts on the difference `text` of the current row: its attributes, or a copy of the source.
-    void UpdateTarget(const QString& text);
+    // Acts on a difference of the current row: its attributes, or a copy of the source.
+    void UpdateTarget(DifferenceKind kind);
     // "Could not open source" or "... target" with the reason: a system error, or a special
     // item (FIFO, socket, device) that is never opened.
     bool ReportNotOpened(const QString& source, const QString& target, Side side,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/pathtext.h"
 #include "engine/rowpaths.h"
 #include "engine/unicodestringi.h"
 
@@ -70,8 +71,8 @@ void DeleteCommands::RunDelete(bool recycle, bool sourceSide, bool targetSide, b
             directories.push_back({path, location, RowScanned(row, side), side == Side::Target});
             return;
         }
-        progress.SetFile(path.mid(path.lastIndexOf(u'/') + 1));
-        progress.SetFrom(ParentDir(path));
+        progress.SetFile(FileName(path).toString());
+        progress.SetFrom(ParentFolder(path));
         m_primitives.DeleteFileItem(recycle, location, RowScanned(row, side));
         if (!m_context.AutoScan()) {
             row.Selected = false;
@@ -115,8 +116,8 @@ void DeleteCommands::RunDelete(bool recycle, bool sourceSide, bool targetSide, b
             if (!m_primitives.ReadyForNextItem()) {
                 break;
             }
-            progress.SetFile(it->path.mid(it->path.lastIndexOf(u'/') + 1));
-            progress.SetFrom(ParentDir(it->path));
+            progress.SetFile(FileName(it->path).toString());
+            progress.SetFrom(ParentFolder(it->path));
             m_primitives.DeleteDirItem(recycle, it->location, settings.WarnDirs, it->scanned,
                                        it->isTarget);
             ++progress.BarPosition;

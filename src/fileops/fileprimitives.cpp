@@ -44,11 +44,6 @@ int Depth(const QString& relative) {
 
 }  // namespace
 
-QString ParentDir(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? QString() : path.left(slash);
-}
-
 FilePrimitives::FilePrimitives(FileOperationContext& context) : m_context(context) {}
 
 bool FilePrimitives::Direct() const {

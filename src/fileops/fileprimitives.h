@@ -13,9 +13,6 @@
 
 namespace velmora {
 
-// "/a/b.txt" gives "/a", "/a" gives "", a bare name gives "".
-QString ParentDir(const QString& path);
-
 enum class CopyItemResult {
     Done,
     Failed,          // reported; the command goes on

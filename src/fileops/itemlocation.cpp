@@ -1,6 +1,7 @@
 #include "fileops/itemlocation.h"
 
 #include "engine/pathlists.h"
+#include "engine/pathtext.h"
 #include "engine/rowpaths.h"
 #include "engine/scanresults.h"
 
@@ -11,12 +12,11 @@ QString ItemLocation::Full() const {
 }
 
 QString ItemLocation::Name() const {
-    return Relative.mid(Relative.lastIndexOf(u'/') + 1);
+    return FileName(Relative).toString();
 }
 
 ItemLocation ItemLocation::Folder() const {
-    const qsizetype slash = Relative.lastIndexOf(u'/');
-    return {Root, slash < 0 ? QString() : Relative.left(slash)};
+    return {Root, ParentFolder(Relative)};
 }
 
 ItemLocation ItemLocation::Child(const QString& name) const {

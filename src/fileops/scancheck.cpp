@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/pathlists.h"
+#include "engine/pathtext.h"
 #include "engine/scanresults.h"
 #include "platform/attributes.h"
 #include "platform/copytemporary.h"
@@ -65,7 +66,7 @@ KeepEntryFn KeepUnseenEntries(const ScanResults& results, const ItemLocation& fo
             folderPath = folder.Full(),
             isTarget](const std::string& relativePath, const ItemStatus& status) {
         const QString relative = DecodeName(relativePath);
-        const QString name = relative.mid(relative.lastIndexOf(u'/') + 1);
+        const QString name = FileName(relative).toString();
         switch (status.kind) {
             case ItemKind::Directory:
                 if (started && status.birth && *status.birth >= *started) {

@@ -1,6 +1,7 @@
 #include "fileops/updatecommands.h"
 
 #include "engine/pathlists.h"
+#include "engine/pathtext.h"
 #include "engine/rowpaths.h"
 
 namespace velmora {
@@ -10,8 +11,8 @@ namespace {
 void ShowCopy(OperationProgress& progress, const ItemLocation& source,
               const ItemLocation& destination) {
     const QString path = source.Full();
-    progress.SetFile(path.mid(path.lastIndexOf(u'/') + 1));
-    progress.SetFrom(ParentDir(path));
+    progress.SetFile(FileName(path).toString());
+    progress.SetFrom(ParentFolder(path));
     progress.SetTo(destination.Folder().Full());
 }
 
@@ -47,9 +48,9 @@ void UpdateCommands::RunUpdate(bool allRows, bool bothWays) {
     m_context.OperationCancelled = false;
     m_context.Log.BeginRun();
     m_primitives.BeginCommand();
-    UpdatePass(allRows, u'>', true);
+    UpdatePass(allRows, ResultSymbol::SourceNewer, true);
     if (bothWays && !m_context.OperationCancelled) {
-        UpdatePass(allRows, u'<', false);
+        UpdatePass(allRows, ResultSymbol::TargetNewer, false);
     }
     m_primitives.EndCommand();
     m_context.Log.EndRun();
@@ -57,7 +58,7 @@ void UpdateCommands::RunUpdate(bool allRows, bool bothWays) {
     RescanIfWanted();
 }
 
-void UpdateCommands::UpdatePass(bool allRows, char16_t direction, bool firstPass) {
+void UpdateCommands::UpdatePass(bool allRows, ResultSymbol direction, bool firstPass) {
     ScanResults& results = m_context.Results();
     const ProgramSettings& settings = m_context.Settings;
     int64_t count = 0;
@@ -72,8 +73,8 @@ void UpdateCommands::UpdatePass(bool allRows, char16_t direction, bool firstPass
     progress.BarPosition = 0;
     progress.Percent = 0;
     m_context.OpenProgressWindow(QStringLiteral("Copying"), ProgressAnimation::CopyFiles, true);
-    const Side from = direction == u'>' ? Side::Source : Side::Target;
-    const Side to = direction == u'>' ? Side::Target : Side::Source;
+    const Side from = direction == ResultSymbol::SourceNewer ? Side::Source : Side::Target;
+    const Side to = direction == ResultSymbol::SourceNewer ? Side::Target : Side::Source;
     for (TMyListItem& row : results.RowList) {
         if (!m_primitives.ReadyForNextItem()) {
             break;
@@ -81,12 +82,13 @@ void UpdateCommands::UpdatePass(bool allRows, char16_t direction, bool firstPass
         if ((!allRows && !row.Selected) || row.Held) {
             continue;
         }
-        const char16_t symbol = row.Symbol;
-        const bool copied = symbol == direction ||
-                            (firstPass && settings.DifSizeNew && symbol == u'?') ||
-                            (settings.DifAttrNew && !settings.CopyAttr && symbol == u'-');
-        const bool attributesOnly =
-            !copied && firstPass && settings.DifAttrNew && settings.CopyAttr && symbol == u'-';
+        const ResultSymbol symbol = row.Symbol;
+        const bool copied =
+            symbol == direction ||
+            (firstPass && settings.DifSizeNew && symbol == ResultSymbol::SizesDiffer) ||
+            (settings.DifAttrNew && !settings.CopyAttr && symbol == ResultSymbol::AttributesDiffer);
+        const bool attributesOnly = !copied && firstPass && settings.DifAttrNew &&
+                                    settings.CopyAttr && symbol == ResultSymbol::AttributesDiffer;
         if (copied) {
             const ItemLocation source = RowLocation(results, row, from);
             const ItemLocation destination = RowLocation(results, row, to);

@@ -35,7 +35,7 @@ public:
 
 private:
     void GuardedUpdate(bool allRows, bool bothWays);
-    void UpdatePass(bool allRows, char16_t direction, bool firstPass);
+    void UpdatePass(bool allRows, ResultSymbol direction, bool firstPass);
     void RescanIfWanted();
 
     FileOperationContext& m_context;

@@ -1,6 +1,7 @@
 #include "output/exportlist.h"
 
 #include "engine/cellformat.h"
+#include "engine/pathtext.h"
 #include "platform/fileio.h"
 #include "platform/fileitems.h"
 #include "platform/namecodec.h"
@@ -10,9 +11,7 @@ namespace velmora {
 namespace {
 
 bool IsCsvName(const QString& fileName) {
-    const QString name = fileName.mid(fileName.lastIndexOf(u'/') + 1);
-    const qsizetype period = name.lastIndexOf(u'.');
-    return period >= 0 && name.mid(period).compare(u".csv", Qt::CaseInsensitive) == 0;
+    return Extension(fileName).compare(u".csv", Qt::CaseInsensitive) == 0;
 }
 
 QString CsvCell(QString text) {
@@ -34,9 +33,9 @@ QString TextCell(QString text) {
 QString ExportText(const ScanResults& results, const ComparisonOptions& options, bool csv) {
     QString text;
     for (const TMyListItem& row : results.RowList) {
-        for (int cell = 0; cell < 7; ++cell) {
-            const QString value = CellText(results, row, cell, options);
-            if (cell > 0) {
+        for (int tag = 0; tag < kColumnCount; ++tag) {
+            const QString value = CellText(results, row, ColumnOfTag(tag), options);
+            if (tag > 0) {
                 text += csv ? u',' : u'\t';
             }
             text += csv ? CsvCell(value) : TextCell(value);

@@ -9,13 +9,16 @@ namespace velmora {
 // Day counts: days since 1899-12-30, the fraction being the time of day, milliseconds kept.
 constexpr double kUnixEpochDayCount = 25569.0;
 
-// The local zone's offset from UTC, in seconds, at the given instant (seconds since the epoch).
+// The local zone's offset from UTC, in seconds, at the given instant (seconds since the epoch);
+// 0 when the system cannot break the instant down.
 int64_t UtcOffsetSecondsAt(int64_t unixSeconds);
 // The offset in force now; a scan takes it once and applies it to every file.
 int64_t CurrentUtcOffsetSeconds();
 
 // A modification time shifted by `utcOffsetSeconds`, as a day count. The time is cut to whole
-// milliseconds (towards the past). Any time a file system stores gives its true day count.
+// milliseconds (towards the past). Days and the time of day are counted apart, so no second
+// count a file system stores overflows; a shift that would overflow is left out. Far from today
+// the count holds fewer of the milliseconds (see DisplayDateTime).
 double DayCountFromFileTime(FileTime time, int64_t utcOffsetSeconds);
 
 // The broken-down local time of an instant, as shown to the user. The calendar is the

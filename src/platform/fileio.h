@@ -8,10 +8,11 @@
 
 namespace velmora {
 
-// Whole-file helpers for small files the program owns (settings, lists). Paths are bytes.
+// Whole-file helpers for the files the program owns (settings, lists, exports), and the block
+// comparison of two open files. Paths are bytes.
 
-// 0 when `path` is a regular file (links followed) that we may read, else ENOENT, EACCES, EISDIR
-// for a folder or EINVAL for a device, FIFO or socket.
+// 0 when `path` is a regular file (links followed) that we may read, else the errno of the failed
+// check (ENOENT, EACCES, ...), EISDIR for a folder or EINVAL for a device, FIFO or socket.
 int CheckReadableRegularFile(const std::string& path);
 
 // Reads the whole regular file (links followed) into `bytes`; false (and `bytes` empty) when it
@@ -20,12 +21,13 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Replaces the file with `bytes` so that it is never seen truncated or empty: the bytes go to a
 // temporary file in the same folder, which is flushed to disk and then renamed over the old one.
-// An existing file's permission bits are kept; one without write permission for us is refused
-// (EACCES). Only a regular file is replaced: a FIFO or character device (a terminal,
-// /dev/null) takes the bytes in place, and so does a stream of the process named under /dev or
-// /proc ("/dev/stdout"); a folder is refused with EISDIR, anything else with EINVAL. On
-// failure the old file is untouched and no temporary file is left. Returns 0 when the new
-// content is in place, else the errno.
+// A link stays a link: the file it leads to is replaced (or made). An existing file's permission
+// bits are kept, and as root its owner too; one without write permission for us is refused
+// (EACCES, or EROFS on a read-only file system). An empty path gives ENOENT. Only a regular file is
+// replaced: a FIFO or character device (a terminal, /dev/null) takes the bytes in place, and so
+// does a stream of the process named under /dev or /proc ("/dev/stdout"); a folder is refused with
+// EISDIR, anything else with EINVAL. On failure the old file is untouched and no temporary file is
+// left. Returns 0 when the new content is in place, else the errno.
 int WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 // Opens a regular file for appending, creating it (with `mode`, less the umask) when nothing is
@@ -54,7 +56,9 @@ int64_t FirstDifference(int first, int second, int64_t size, char* blockA, char*
 std::string MakeTemporaryFile(const std::string& prefix, const std::string& suffix);
 
 bool RemoveFile(const std::string& path);
+// A file or anything else but a folder, links followed.
 bool FileExists(const std::string& path);
+// True when the folder was made or something of that name is already there.
 bool MakeDirectory(const std::string& path);
 
 }  // namespace velmora

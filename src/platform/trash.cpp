@@ -23,6 +23,8 @@ bool MakeFolder(const std::string& path) {
     return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
+// Folder by folder rather than std::filesystem::create_directories: the trash's folders are
+// private (0700), which that cannot give.
 bool MakeFolderTree(const std::string& path) {
     for (size_t slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1)) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string_view>
 
 namespace velmora {
@@ -25,13 +26,10 @@ std::string Joined(const std::string& root, std::string_view relative) {
 }
 
 // Makes the root the user named and its missing parents, links on its way followed as the
-// user's path says.
+// user's path says. A failure shows when the root is opened.
 void MakeRoot(const std::string& root) {
-    for (size_t slash = root.find('/', 1); slash != std::string::npos;
-         slash = root.find('/', slash + 1)) {
-        ::mkdir(root.substr(0, slash).c_str(), 0777);
-    }
-    ::mkdir(root.c_str(), 0777);
+    std::error_code ignored;
+    std::filesystem::create_directories(root, ignored);
 }
 
 bool IsLinkAt(int folder, const std::string& name) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <array>
 
+#include "engine/column.h"
 #include "engine/comparejob.h"
 
 namespace velmora {
@@ -13,7 +14,7 @@ struct ColumnLayout {
     int Width = 80;
     QString Caption;
     int Alignment = 0;  // 0 left, 1 right, 2 centre
-    int Tag = 0;        // which cell the column shows
+    int Tag = 0;        // which cell the column shows: a Column
     bool operator==(const ColumnLayout&) const = default;
 };
 
@@ -32,7 +33,7 @@ struct MainWindowModel {
     int Top = 0;
     int Width = 0;
     int Height = 0;
-    std::array<ColumnLayout, 7> Columns = DesignedColumns();
+    std::array<ColumnLayout, kColumnCount> Columns = DesignedColumns();
     bool ForgetPosition = false;  // "&Forget position and size" is checked
 
     // Recent settings files: a fixed number of slots, most recent first; "" is an empty slot
@@ -40,15 +41,17 @@ struct MainWindowModel {
     QStringList RecentFiles;
     QString CurrentSettingsFile;  // empty: none
     QString Title = QStringLiteral("Velmora");
-    int BaseTitleLength = -1;  // captured the first time a settings file names the title
+    // The title's length before a settings file's name was first added to it; -1 until then.
+    int BaseTitleLength = -1;
 
     bool WindowVisible = false;
-    // Set by a settings file loaded before the window shows: the unattended run scans.
+    // Set by a settings file loaded before the window shows, or by a command line that names
+    // both trees: the unattended run scans.
     bool AutoRun = false;
     // Set by the command line: the program quits after its run and never asks on the way out.
     bool Quit = false;
 
-    static std::array<ColumnLayout, 7> DesignedColumns();
+    static std::array<ColumnLayout, kColumnCount> DesignedColumns();
 };
 
 }  // namespace velmora

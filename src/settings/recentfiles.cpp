@@ -1,10 +1,8 @@
 #include "settings/recentfiles.h"
 
-namespace velmora {
+#include "engine/pathtext.h"
 
-QString FileNamePart(const QString& path) {
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
+namespace velmora {
 
 void AddRecentFile(MainWindowModel& model, const QString& path, bool setTitle) {
     QStringList& recent = model.RecentFiles;
@@ -27,8 +25,8 @@ void AddRecentFile(MainWindowModel& model, const QString& path, bool setTitle) {
         if (model.BaseTitleLength < 0) {
             model.BaseTitleLength = static_cast<int>(model.Title.size());
         }
-        model.Title =
-            model.Title.left(model.BaseTitleLength) + QStringLiteral(" - ") + FileNamePart(path);
+        model.Title = model.Title.left(model.BaseTitleLength) + QStringLiteral(" - ") +
+                      FileName(path).toString();
     }
 }
 

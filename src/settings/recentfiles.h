@@ -16,7 +16,4 @@ void AddRecentFile(MainWindowModel& model, const QString& path, bool setTitle);
 // current settings file stays as it was.
 void RebuildRecentFiles(MainWindowModel& model, const QStringList& rows);
 
-// The file name part of a path, as menu items and the title show it.
-QString FileNamePart(const QString& path);
-
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <cerrno>
 
+#include "engine/pathtext.h"
 #include "platform/fileio.h"
 #include "platform/fileitems.h"
 #include "platform/namecodec.h"
@@ -127,8 +128,8 @@ bool MayLeaveSettingsFile(SettingsFileContext& context) {
     }
     Message question;
     question.caption = QStringLiteral("Velmora warning");
-    question.text =
-        FileNamePart(model.CurrentSettingsFile) + QStringLiteral("\nhas changed.\nSave changes?");
+    question.text = FileName(model.CurrentSettingsFile).toString() +
+                    QStringLiteral("\nhas changed.\nSave changes?");
     question.icon = MessageIcon::Question;
     question.buttons = ButtonYes | ButtonNo | ButtonCancel;
     const MessageButton answer = context.interaction.ShowMessage(question);

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <algorithm>
 
+#include "engine/column.h"
 #include "engine/sorting.h"
 #include "settings/configkey.h"
 #include "settings/histories.h"
@@ -130,7 +131,7 @@ QString FormatLastUpdate(double dayCount) {
 
 void LoadProgramSettings(const TINI& ini, ProgramSettings& s, MainWindowModel& model,
                          Interaction& interaction) {
-    // 1. Placement: only when one was saved.
+    // Placement: only when one was saved.
     model.Width = ini.ReadNumber(kPositionSection, QStringLiteral("Width"), 0);
     if (model.Width != 0) {
         model.Left = ini.ReadNumber(kPositionSection, QStringLiteral("Left"), model.Left);
@@ -138,22 +139,22 @@ void LoadProgramSettings(const TINI& ini, ProgramSettings& s, MainWindowModel& m
         model.Height = ini.ReadNumber(kPositionSection, QStringLiteral("Height"), model.Height);
     }
     LoadColumns(ini, model);
-    // 2. Sort order, kept only when asked to.
-    s.Sort = ini.ReadNumber(kPositionSection, QStringLiteral("Sort"), 1);
+    // Sort order, kept only when asked to.
+    s.Sort = ini.ReadNumber(kPositionSection, QStringLiteral("Sort"), TagOf(Column::Path));
     s.UpDown = ini.ReadNumber(kPositionSection, QStringLiteral("UpDown"), 1);
     s.SortList = ini.ReadFlag(kPositionSection, QStringLiteral("SortList"), true);
     if (!s.SortList) {
-        s.Sort = 1;
+        s.Sort = TagOf(Column::Path);
         s.UpDown = 1;
     }
-    // 3. The job.
+    // The job.
     model.Job = CompareJob{};
     ReadJobOptions(ini, model.Job);
-    // 4. Histories.
+    // Histories.
     LoadHistory(ini, model.SourceHistory, QStringLiteral("Source"));
     LoadHistory(ini, model.FilterHistory, QStringLiteral("Filter"));
     LoadHistory(ini, model.TargetHistory, QStringLiteral("Target"));
-    // 5. Recent files: as many slots as MaxMRU says now.
+    // Recent files: as many slots as MaxMRU says now.
     s.MaxMRU =
         std::clamp(ini.ReadNumber(kConfigSection, QStringLiteral("MaxMRU"), 4), 1, kMaxListLength);
     s.MaxMRUSlots = s.MaxMRU;
@@ -161,7 +162,7 @@ void LoadProgramSettings(const TINI& ini, ProgramSettings& s, MainWindowModel& m
     for (int n = 0; n < s.MaxMRUSlots; ++n) {
         model.RecentFiles.append(ini.ReadText(kPrevious, QString::number(n), QString()));
     }
-    // 6. The other [Config] keys; Daylight and Daylight2 decide the default of the hours.
+    // The other [Config] keys; Daylight and Daylight2 decide the default of the hours.
     int daylightDefault = 0;
     s.Daylight = ini.ReadFlag(kConfigSection, QStringLiteral("Daylight"), true);
     if (s.Daylight) {
@@ -178,18 +179,18 @@ void LoadProgramSettings(const TINI& ini, ProgramSettings& s, MainWindowModel& m
         ReadConfigKey(ini, key, s);
     }
     s.MaxHis = std::clamp(s.MaxHis, 1, kMaxListLength);
-    // 7. and 8.
+    // When the list was last updated, and the symbols' sort order made whole.
     s.LastUpdate = ParseLastUpdate(
         ini.ReadText(kConfigSection, QStringLiteral("Last update"), QStringLiteral("0")));
     s.ListOrder = SetSymbolOrder(s.ListOrder);
-    // 9. Colours, each keeping its default when unreadable.
+    // Colours, each keeping its default when unreadable.
     for (int n = 0; n < 21; ++n) {
         s.TextColor[n] = ini.ReadNumber(kColor, Numbered("Text", n), s.TextColor[n]);
         s.BackColor[n] = ini.ReadNumber(kColor, Numbered("Back", n), s.BackColor[n]);
     }
     s.Style = ini.ReadText(kColor, QStringLiteral("Style"), s.Style);
     s.UseAVI = ini.ReadFlag(kColor, QStringLiteral("UseAVI"), s.UseAVI);
-    // 11. The first-run message, until settings have been saved once.
+    // The first-run message, until settings have been saved once.
     if (s.FirstTime) {
         Message message;
         message.caption = QStringLiteral("Velmora");
@@ -202,7 +203,7 @@ void LoadProgramSettings(const TINI& ini, ProgramSettings& s, MainWindowModel& m
 }
 
 void SaveProgramSettings(TINI& ini, const ProgramSettings& s, const MainWindowModel& model) {
-    // 1. and 2. Placement and columns, or nothing but SortList when they are to be forgotten.
+    // Placement and columns, or nothing but SortList when they are to be forgotten.
     if (model.ForgetPosition) {
         ini.RemoveSection(kPositionSection);
     } else {
@@ -221,9 +222,9 @@ void SaveProgramSettings(TINI& ini, const ProgramSettings& s, const MainWindowMo
         }
     }
     ini.WriteFlag(kPositionSection, QStringLiteral("SortList"), s.SortList);
-    // 3. The job.
+    // The job.
     WriteJobOptions(ini, model.Job);
-    // 4. Histories and recent files, MaxMRU between removing and rewriting [Previous].
+    // Histories and recent files, MaxMRU between removing and rewriting [Previous].
     SaveHistory(ini, model.SourceHistory, QStringLiteral("Source"));
     SaveHistory(ini, model.FilterHistory, QStringLiteral("Filter"));
     SaveHistory(ini, model.TargetHistory, QStringLiteral("Target"));
@@ -239,14 +240,14 @@ void SaveProgramSettings(TINI& ini, const ProgramSettings& s, const MainWindowMo
             ++written;
         }
     }
-    // 5. [Config]; "First time" is always written as 0.
+    // [Config]; "First time" is always written as 0.
     ProgramSettings saved = s;
     saved.FirstTime = false;
     for (const ConfigKey& key : kConfigKeys) {
         WriteConfigKey(ini, key, saved);
     }
     ini.WriteText(kConfigSection, QStringLiteral("Last update"), FormatLastUpdate(s.LastUpdate));
-    // 6. to 8.
+    // Colours, the list's formats and the look.
     for (int n = 0; n < 21; ++n) {
         ini.WriteNumber(kColor, Numbered("Text", n), s.TextColor[n]);
     }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/pathtext.h"
 #include "platform/fileio.h"
 #include "platform/namecodec.h"
 
@@ -147,9 +148,8 @@ QString ProgramFolder() {
         return QStringLiteral(".");
     }
     bytes.resize(static_cast<size_t>(length));
-    const QString path = DecodeName(bytes);
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+    // The link holds an absolute path: its folder is never empty.
+    return ParentFolder(DecodeName(bytes));
 }
 
 QString ProgramIniPath(const QString& programFolder) {

@@ -1,6 +1,7 @@
 #include "ui/droppeditems.h"
 
 #include "engine/pathlists.h"
+#include "engine/pathtext.h"
 #include "platform/dirlisting.h"
 #include "platform/fileio.h"
 #include "platform/namecodec.h"
@@ -18,16 +19,13 @@ bool IsFolder(const QString& path) {
 DroppedItems CollectDropped(const QStringList& names) {
     DroppedItems dropped;
     for (QString name : names) {
-        const qsizetype period = name.lastIndexOf(u'.');
-        if (period > name.lastIndexOf(u'/') &&
-            name.mid(period).compare(u".vmp", Qt::CaseInsensitive) == 0 &&
+        if (Extension(name).compare(u".vmp", Qt::CaseInsensitive) == 0 &&
             FileExists(EncodeName(name))) {
             dropped.settingsFile = name;
             return dropped;
         }
         while (!name.isEmpty() && !IsFolder(name)) {
-            const qsizetype slash = name.lastIndexOf(u'/');
-            name = slash > 0 ? name.left(slash) : (slash == 0 && name.size() > 1 ? "/" : QString());
+            name = ParentFolder(name);
         }
         if (!name.isEmpty() && !dropped.directories.contains(name)) {
             dropped.directories.append(name);

@@ -9,9 +9,8 @@
 
 namespace velmora {
 
-int ColorSlot(QChar symbol, bool selected, bool listHasFocus) {
-    const qsizetype place = kResultSymbols.indexOf(symbol);
-    const int slot = place < 0 ? 6 : static_cast<int>(place);
+int ColorSlot(ResultSymbol symbol, bool selected, bool listHasFocus) {
+    const int slot = static_cast<int>(symbol);
     if (!selected) {
         return slot;
     }
@@ -27,7 +26,7 @@ RowDelegate::RowDelegate(const ProgramSettings& settings, QObject* parent)
 
 void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const {
-    const QChar symbol = index.data(RowModel::SymbolRole).toChar();
+    const auto symbol = static_cast<ResultSymbol>(index.data(RowModel::SymbolRole).toInt());
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const bool focused = option.widget != nullptr && option.widget->hasFocus();
     const int slot = ColorSlot(symbol, selected, focused);

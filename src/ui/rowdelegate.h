@@ -3,13 +3,14 @@
 #include <QColor>
 #include <QStyledItemDelegate>
 
+#include "engine/resultsymbol.h"
 #include "settings/programsettings.h"
 
 namespace velmora {
 
 // The colour slot of a row: the symbol's place in "><?-!#=" (not the sort order), plus 7 when
 // the row is selected in the focused list, plus 14 when it is selected in a list without focus.
-int ColorSlot(QChar symbol, bool selected, bool listHasFocus);
+int ColorSlot(ResultSymbol symbol, bool selected, bool listHasFocus);
 
 // A colour as the settings keep it (blue in the high byte, red in the low one).
 QColor ColorOf(int value);

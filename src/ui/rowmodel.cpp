@@ -48,17 +48,17 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
     const ColumnLayout& column = m_window.Columns[index.column()];
     switch (role) {
         case Qt::DisplayRole:
-            return CellText(m_driver.Results, m_driver.Results.RowList[index.row()], column.Tag,
-                            m_driver.Options);
+            return CellText(m_driver.Results, m_driver.Results.RowList[index.row()],
+                            ColumnOfTag(column.Tag), m_driver.Options);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(AlignmentOf(column.Alignment));
         case Qt::DecorationRole:
-            if (m_useIcons && column.Tag == 0) {
+            if (m_useIcons && ColumnOfTag(column.Tag) == Column::Name) {
                 return IconFor(m_driver.Results.RowList[index.row()]);
             }
             return {};
         case SymbolRole:
-            return QChar(m_driver.Results.RowList[index.row()].Symbol);
+            return static_cast<int>(m_driver.Results.RowList[index.row()].Symbol);
         default:
             return {};
     }

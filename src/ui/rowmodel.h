@@ -17,7 +17,7 @@ namespace velmora {
 // thread (between BeginRebuild and EndRebuild) the model is empty.
 class RowModel : public QAbstractTableModel {
 public:
-    // The row's result symbol, for colouring.
+    // The row's result symbol (the ResultSymbol's value), for colouring.
     static constexpr int SymbolRole = Qt::UserRole + 1;
 
     RowModel(ScanDriver& driver, ResultListCommands& commands, const MainWindowModel& window,

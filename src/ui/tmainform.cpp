@@ -16,6 +16,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/pathtext.h"
 #include "engine/selection.h"
 #include "settings/recentfiles.h"
 #include "settings/refusedwrites.h"
@@ -210,7 +211,7 @@ void TMainForm::MenuOpening(QMenu* menu) {
     for (qsizetype slot = 0; slot < m_recentItems.size(); ++slot) {
         const QString path =
             slot < m_model.RecentFiles.size() ? m_model.RecentFiles[slot] : QString();
-        m_recentItems[slot]->setText(FileNamePart(path));
+        m_recentItems[slot]->setText(FileName(path).toString());
         m_recentItems[slot]->setVisible(!path.isEmpty());
         any = any || !path.isEmpty();
     }

@@ -16,7 +16,7 @@ constexpr double kHour = 1.0 / 24;
 
 struct Outcome {
     bool listed;
-    char16_t symbol;
+    QChar symbol;
     bool selected;
     int newerSource, newerTarget, equal;
 };
@@ -58,7 +58,7 @@ Outcome Decide(std::optional<EntryData> src, std::optional<EntryData> tgt, const
     }
     const TMyListItem& row = results.RowList.front();
     return {true,
-            row.Symbol,
+            SymbolGlyph(row.Symbol),
             row.Selected,
             results.NewerSourceCount,
             results.NewerTargetCount,

@@ -223,16 +223,16 @@ TEST_F(CellFormat, CellsOfFilesDirectoriesAndMissingSides) {
     TMyListItem dir;
     dir.SourceEntry = at(source, u"docs/ <DIR>");
     dir.TargetEntry = at(target, u"docs/ <DIR>");
-    dir.Symbol = u'=';
+    dir.Symbol = ResultSymbol::Equal;
     TMyListItem file;
     file.SourceEntry = at(source, u"docs/a.txt");
-    file.Symbol = u'>';
+    file.Symbol = ResultSymbol::SourceNewer;
     ASSERT_EQ(file.Caption(), QStringView(u"a.txt"));
     const QStringList dirCells = {" <DIR>", "docs", "-", "-", "=", "-", "-"};
     const QStringList fileCells = {"a.txt", "docs", "1.234", "2024", ">", "", ""};
-    for (int tag = 0; tag < 7; ++tag) {
-        EXPECT_EQ(CellText(results, dir, tag, options), dirCells[tag]) << tag;
-        EXPECT_EQ(CellText(results, file, tag, options), fileCells[tag]) << tag;
+    for (int tag = 0; tag < kColumnCount; ++tag) {
+        EXPECT_EQ(CellText(results, dir, ColumnOfTag(tag), options), dirCells[tag]) << tag;
+        EXPECT_EQ(CellText(results, file, ColumnOfTag(tag), options), fileCells[tag]) << tag;
     }
 }
 

@@ -64,27 +64,28 @@ TEST(Selection, ChangeInSelectedAsksThenMovesRowsWithASourceBetweenCounters) {
     r.EqualCount = 1;
     test::ScriptedInteraction ui;
     ui.answers = {ButtonNo, ButtonYes, ButtonYes};
-    EXPECT_FALSE(ChangeInSelected(r, u'<', ui));
-    EXPECT_EQ(QChar(r.RowList[0].Symbol), QChar(u'<'));
+    EXPECT_FALSE(ChangeInSelected(r, ResultSymbol::TargetNewer, ui));
+    EXPECT_EQ(r.RowList[0].Symbol, ResultSymbol::TargetNewer);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, "Velmora");
     EXPECT_EQ(ui.messages[0].text, "OK to change in selected items < to >");
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Question);
     EXPECT_EQ(ui.messages[0].buttons, unsigned(ButtonYes | ButtonNo));
 
-    EXPECT_TRUE(ChangeInSelected(r, u'<', ui));
-    EXPECT_EQ(QChar(r.RowList[0].Symbol), QChar(u'>'));
-    EXPECT_EQ(QChar(r.RowList[1].Symbol), QChar(u'<'));  // no source to copy
-    EXPECT_EQ(QChar(r.RowList[2].Symbol), QChar(u'<'));  // not selected
+    EXPECT_TRUE(ChangeInSelected(r, ResultSymbol::TargetNewer, ui));
+    EXPECT_EQ(r.RowList[0].Symbol, ResultSymbol::SourceNewer);
+    EXPECT_EQ(r.RowList[1].Symbol, ResultSymbol::TargetNewer);  // no source to copy
+    EXPECT_EQ(r.RowList[2].Symbol, ResultSymbol::TargetNewer);  // not selected
     EXPECT_EQ(r.NewerSourceCount, 1);
     EXPECT_EQ(r.NewerTargetCount, 2);
-    EXPECT_TRUE(ChangeInSelected(r, u'#', ui));
+    EXPECT_TRUE(ChangeInSelected(r, ResultSymbol::HourShifted, ui));
     EXPECT_EQ(r.NewerSourceCount, 2);
     EXPECT_EQ(r.EqualCount, 0);
 
     for (TMyListItem& row : r.RowList)
         row.Selected = false;
-    EXPECT_FALSE(ChangeInSelected(r, u'<', ui));  // nothing selected: nothing asked
+    EXPECT_FALSE(
+        ChangeInSelected(r, ResultSymbol::TargetNewer, ui));  // nothing selected: nothing asked
     EXPECT_EQ(ui.messages.size(), 3u);
 }
 

@@ -32,31 +32,31 @@ TEST(Sorting, SetSymbolOrderTable) {
 
 TEST(Sorting, ColumnClicksToggleTheDirection) {
     SortState state;
-    ApplyColumnClick(state, 2);
-    EXPECT_EQ(state.Sort, 2);
+    ApplyColumnClick(state, TagOf(Column::SourceSize));
+    EXPECT_EQ(state.Sort, TagOf(Column::SourceSize));
     EXPECT_EQ(state.UpDown, 1);
-    ApplyColumnClick(state, 2);
+    ApplyColumnClick(state, TagOf(Column::SourceSize));
     EXPECT_EQ(state.UpDown, -1);
-    ApplyColumnClick(state, 2);
+    ApplyColumnClick(state, TagOf(Column::SourceSize));
     EXPECT_EQ(state.UpDown, 1);
-    ApplyColumnClick(state, 2);
-    ApplyColumnClick(state, 0);
-    EXPECT_EQ(state.Sort, 0);
+    ApplyColumnClick(state, TagOf(Column::SourceSize));
+    ApplyColumnClick(state, TagOf(Column::Name));
+    EXPECT_EQ(state.Sort, TagOf(Column::Name));
     EXPECT_EQ(state.UpDown, 1);
 }
 
 TEST(Sorting, SymbolColumnFollowsTheConfiguredOrder) {
     test::RowFixture rows;
     const char16_t symbols[] = u"#=!-?<>";
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < kResultSymbolCount; ++i) {
         rows.Add(QStringLiteral("f%1").arg(i), symbols[i], Sized(1), Sized(1));
     }
     ScanResults& r = rows.Build(1);
-    SortRows(r.RowList, {4, 1}, 1, kDefaultOrder);
+    SortRows(r.RowList, {TagOf(Column::Symbol), 1}, 1, kDefaultOrder);
     EXPECT_EQ(test::Symbols(r), "><?-!=#");
-    SortRows(r.RowList, {4, 1}, 1, SetSymbolOrder("=>"));
+    SortRows(r.RowList, {TagOf(Column::Symbol), 1}, 1, SetSymbolOrder("=>"));
     EXPECT_EQ(test::Symbols(r), "=><?-!#");
-    SortRows(r.RowList, {4, -1}, 1, kDefaultOrder);
+    SortRows(r.RowList, {TagOf(Column::Symbol), -1}, 1, kDefaultOrder);
     EXPECT_EQ(test::Symbols(r), "#=!-?<>");
 }
 
@@ -69,9 +69,9 @@ TEST(Sorting, SizeSortPutsDirectoriesFirstAndKeepsTiesInBothDirections) {
         .Add("e", u'>', Sized(1), std::nullopt)
         .Add("f", u'>', Sized(5), std::nullopt);
     ScanResults& r = rows.Build(1);
-    SortRows(r.RowList, {2, 1}, 1, kDefaultOrder);
+    SortRows(r.RowList, {TagOf(Column::SourceSize), 1}, 1, kDefaultOrder);
     EXPECT_EQ(test::RowKeys(r), QStringList({"c/ <DIR>", "b", "e", "a", "d", "f"}));
-    SortRows(r.RowList, {2, -1}, 1, kDefaultOrder);
+    SortRows(r.RowList, {TagOf(Column::SourceSize), -1}, 1, kDefaultOrder);
     // Equal sizes keep the order they had before, also descending.
     EXPECT_EQ(test::RowKeys(r), QStringList({"a", "d", "f", "e", "b", "c/ <DIR>"}));
     EXPECT_EQ(r.RowList[0].SortIndex, 3);  // its position before this sort
@@ -85,7 +85,7 @@ TEST(Sorting, PathSortOrdersPairsByNumberThenPathsWithoutCase) {
         .Add("2/a/z", u'>', Sized(1), std::nullopt)
         .Add("2/x", u'>', Sized(1), std::nullopt);
     ScanResults& r = rows.Build(10);
-    SortRows(r.RowList, {1, 1}, 10, kDefaultOrder);
+    SortRows(r.RowList, {TagOf(Column::Path), 1}, 10, kDefaultOrder);
     EXPECT_EQ(test::RowKeys(r), QStringList({"2/x", "2/A/y", "2/a/z", "2/b/x", "10/a/x"}));
 }
 
@@ -95,7 +95,7 @@ TEST(Sorting, NameSortIgnoresCaseAndSelectionTravelsWithTheRows) {
         .Add("A.txt", u'>', Sized(1), std::nullopt, false)
         .Add("y/C.txt", u'>', Sized(1), std::nullopt, true);
     ScanResults& r = rows.Build(1);
-    SortRows(r.RowList, {0, 1}, 1, kDefaultOrder);
+    SortRows(r.RowList, {TagOf(Column::Name), 1}, 1, kDefaultOrder);
     EXPECT_EQ(test::RowKeys(r), QStringList({"A.txt", "z/b.txt", "y/C.txt"}));
     EXPECT_FALSE(r.RowList[0].Selected);
     EXPECT_TRUE(r.RowList[1].Selected);

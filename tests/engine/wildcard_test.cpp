@@ -35,10 +35,10 @@ TEST(Wildcard, MatchesMaskTable) {
     }
 }
 
-TEST(Wildcard, MatchesSpecTable) {
+TEST(Wildcard, MatchesFilterTable) {
     struct Case {
         const char16_t* name;
-        const char16_t* spec;
+        const char16_t* filter;
         bool matches;
         const char* why;
     };
@@ -59,7 +59,7 @@ TEST(Wildcard, MatchesSpecTable) {
         {u"TEMP", u"temp", true, "folder names ignore case"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MatchesSpec(QStringView(c.name), QStringView(c.spec)), c.matches) << c.why;
+        EXPECT_EQ(MatchesFilter(QStringView(c.name), QStringView(c.filter)), c.matches) << c.why;
     }
 }
 

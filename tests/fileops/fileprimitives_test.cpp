@@ -11,13 +11,6 @@
 namespace velmora {
 namespace {
 
-TEST(FilePrimitives, ParentDirTable) {
-    EXPECT_EQ(ParentDir("/a/b.txt"), "/a");
-    EXPECT_EQ(ParentDir("/a"), "");
-    EXPECT_EQ(ParentDir("a"), "");
-    EXPECT_EQ(ParentDir("/a/b/"), "/a/b");
-}
-
 TEST(FilePrimitives, CopyItemMakesMissingFoldersAndKeepsTimeAndMode) {
     test::FileOpsFixture f;
     f.tree.File("src/a.txt", "hello")

@@ -146,10 +146,10 @@ TEST(FileTimes, TimesFarFromTodayKeepTheirDateAndTheirOrderFromScanToExport) {
                                       [&](const TMyListItem& r) { return r.Caption() == name; });
         ASSERT_NE(row, results.RowList.end());
         EXPECT_DOUBLE_EQ(row->SourceTime(), c.dayCount);
-        EXPECT_EQ(QString(row->Symbol), c.symbol);
+        EXPECT_EQ(QString(SymbolGlyph(row->Symbol)), c.symbol);
 
-        const QString cell = CellText(results, *row, 3, driver.Options);
-        const QString target = CellText(results, *row, 5, driver.Options);
+        const QString cell = CellText(results, *row, Column::SourceDate, driver.Options);
+        const QString target = CellText(results, *row, Column::TargetDate, driver.Options);
         EXPECT_EQ(target, "2020-06-15 12:34:56.000");
         if (c.wholeCell) {
             EXPECT_EQ(cell, c.cell);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/fileitems.h"
 #include "temptree.h"
 
 namespace velmora {
@@ -55,7 +56,7 @@ TEST(CopyTemporary, EveryNameMkstempMakesFromTheTemplateIsRecognised) {
         const std::string name = CopyTemporaryTemplate(destination);
         std::string path = tree.Path(name);
         const int fd = ::mkstemp(path.data());
-        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ASSERT_GE(fd, 0) << ErrorText(errno);
         ::close(fd);
         const std::string made = path.substr(path.find_last_of('/') + 1);
         EXPECT_NE(made, name);  // the X were replaced

@@ -1,5 +1,7 @@
 #include "rowfixture.h"
 
+#include <gtest/gtest.h>
+
 namespace velmora::test {
 
 namespace {
@@ -15,9 +17,14 @@ const EntryRecord* Find(const EntryMap& map, const QString& key) {
 
 }  // namespace
 
-RowFixture& RowFixture::Add(const QString& key, char16_t symbol, std::optional<EntryData> source,
+RowFixture& RowFixture::Add(const QString& key, QChar glyph, std::optional<EntryData> source,
                             std::optional<EntryData> target, bool selected) {
-    m_specs.push_back({key, symbol, source, target, selected});
+    const std::optional<ResultSymbol> symbol = SymbolOfGlyph(glyph);
+    if (!symbol) {
+        ADD_FAILURE() << "no result symbol is shown as " << glyph.toLatin1();
+        return *this;
+    }
+    m_planned.push_back({key, *symbol, source, target, selected});
     return *this;
 }
 
@@ -27,11 +34,11 @@ ScanResults& RowFixture::Build(int pairCount, const QStringList& sourceRoots,
     auto targetMap = std::make_shared<EntryMap>();
     EntryCollector sources;
     EntryCollector targets;
-    for (const Spec& spec : m_specs) {
-        if (spec.source)
-            sources.Insert(spec.key, *spec.source);
-        if (spec.target)
-            targets.Insert(spec.key, *spec.target);
+    for (const PlannedRow& planned : m_planned) {
+        if (planned.source)
+            sources.Insert(planned.key, *planned.source);
+        if (planned.target)
+            targets.Insert(planned.key, *planned.target);
     }
     sourceMap->Adopt(std::move(sources));
     targetMap->Adopt(std::move(targets));
@@ -41,12 +48,12 @@ ScanResults& RowFixture::Build(int pairCount, const QStringList& sourceRoots,
     results.LastSourceList = sourceRoots;
     results.LastTargetList = targetRoots;
     results.RowList.clear();
-    for (const Spec& spec : m_specs) {
+    for (const PlannedRow& planned : m_planned) {
         TMyListItem row;
-        row.SourceEntry = spec.source ? Find(*sourceMap, spec.key) : nullptr;
-        row.TargetEntry = spec.target ? Find(*targetMap, spec.key) : nullptr;
-        row.Symbol = spec.symbol;
-        row.Selected = spec.selected;
+        row.SourceEntry = planned.source ? Find(*sourceMap, planned.key) : nullptr;
+        row.TargetEntry = planned.target ? Find(*targetMap, planned.key) : nullptr;
+        row.Symbol = planned.symbol;
+        row.Selected = planned.selected;
         results.RowList.push_back(row);
     }
     results.RowCount = static_cast<int>(results.RowList.size());
@@ -66,7 +73,7 @@ QStringList RowKeys(const ScanResults& results) {
 QString Symbols(const ScanResults& results) {
     QString symbols;
     for (const TMyListItem& row : results.RowList) {
-        symbols += QChar(row.Symbol);
+        symbols += SymbolGlyph(row.Symbol);
     }
     return symbols;
 }

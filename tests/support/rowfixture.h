@@ -4,15 +4,16 @@
 #include <optional>
 #include <vector>
 
+#include "engine/resultsymbol.h"
 #include "engine/scanresults.h"
 
 namespace velmora::test {
 
-// Result rows made by hand: keys with the entries of either side and a symbol, in the order
-// they were added (as a merge walk would make them). Build() creates the maps and the rows.
+// Result rows made by hand: keys with the entries of either side and a symbol's glyph, in the
+// order they were added (as a merge walk would make them). Build() creates the maps and the rows.
 class RowFixture {
 public:
-    RowFixture& Add(const QString& key, char16_t symbol, std::optional<EntryData> source,
+    RowFixture& Add(const QString& key, QChar glyph, std::optional<EntryData> source,
                     std::optional<EntryData> target, bool selected = false);
     ScanResults& Build(int pairCount, const QStringList& sourceRoots = {"/src"},
                        const QStringList& targetRoots = {"/tgt"});
@@ -20,14 +21,14 @@ public:
     ScanResults results;
 
 private:
-    struct Spec {
+    struct PlannedRow {
         QString key;
-        char16_t symbol;
+        ResultSymbol symbol;
         std::optional<EntryData> source;
         std::optional<EntryData> target;
         bool selected;
     };
-    std::vector<Spec> m_specs;
+    std::vector<PlannedRow> m_planned;
 };
 
 // The keys of the rows, in row order.

@@ -9,9 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 
 #include "platform/fileio.h"
+#include "platform/fileitems.h"
 
 namespace velmora::test {
 
@@ -41,7 +42,7 @@ TempTree::TempTree() : TempTree(DefaultBaseFolder()) {}
 TempTree::TempTree(const std::string& baseFolder) {
     std::string pattern = baseFolder + "/velmora-test-XXXXXX";
     char* made = ::mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr) << std::strerror(errno);
+    EXPECT_NE(made, nullptr) << ErrorText(errno);
     m_root = pattern;
     // The tree may be walked by an unprivileged test process.
     ::chmod(m_root.c_str(), 0755);
@@ -59,19 +60,20 @@ std::string TempTree::Path(const std::string& relative) const {
 }
 
 void TempTree::MakeParents(const std::string& relative) {
-    for (size_t slash = relative.find('/'); slash != std::string::npos;
-         slash = relative.find('/', slash + 1)) {
-        const std::string parent = Path(relative.substr(0, slash));
-        if (::mkdir(parent.c_str(), 0755) != 0) {
-            EXPECT_EQ(errno, EEXIST) << parent;
-        }
+    const size_t slash = relative.rfind('/');
+    if (slash == std::string::npos) {
+        return;
     }
+    const std::string parent = Path(relative.substr(0, slash));
+    std::error_code error;
+    std::filesystem::create_directories(parent, error);
+    EXPECT_FALSE(error) << parent << ": " << ErrorText(error.value());
 }
 
 TempTree& TempTree::Dir(const std::string& relative, mode_t mode) {
     MakeParents(relative);
     const std::string path = Path(relative);
-    EXPECT_EQ(::mkdir(path.c_str(), mode), 0) << path << ": " << std::strerror(errno);
+    EXPECT_EQ(::mkdir(path.c_str(), mode), 0) << path << ": " << ErrorText(errno);
     ::chmod(path.c_str(), mode);
     return *this;
 }
@@ -80,7 +82,7 @@ TempTree& TempTree::File(const std::string& relative, const std::string& content
     MakeParents(relative);
     const std::string path = Path(relative);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_GE(fd, 0) << path << ": " << std::strerror(errno);
+    EXPECT_GE(fd, 0) << path << ": " << ErrorText(errno);
     EXPECT_EQ(::write(fd, contents.data(), contents.size()), static_cast<ssize_t>(contents.size()));
     ::close(fd);
     return *this;
@@ -94,25 +96,25 @@ TempTree& TempTree::SizedFile(const std::string& relative, int64_t size) {
 
 TempTree& TempTree::Symlink(const std::string& relative, const std::string& target) {
     MakeParents(relative);
-    EXPECT_EQ(::symlink(target.c_str(), Path(relative).c_str()), 0) << std::strerror(errno);
+    EXPECT_EQ(::symlink(target.c_str(), Path(relative).c_str()), 0) << ErrorText(errno);
     return *this;
 }
 
 TempTree& TempTree::Fifo(const std::string& relative) {
     MakeParents(relative);
-    EXPECT_EQ(::mkfifo(Path(relative).c_str(), 0644), 0) << std::strerror(errno);
+    EXPECT_EQ(::mkfifo(Path(relative).c_str(), 0644), 0) << ErrorText(errno);
     return *this;
 }
 
 TempTree& TempTree::Chmod(const std::string& relative, mode_t mode) {
-    EXPECT_EQ(::chmod(Path(relative).c_str(), mode), 0) << std::strerror(errno);
+    EXPECT_EQ(::chmod(Path(relative).c_str(), mode), 0) << ErrorText(errno);
     return *this;
 }
 
 TempTree& TempTree::Mtime(const std::string& relative, int64_t seconds, long nanoseconds) {
     const struct timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
     EXPECT_EQ(::utimensat(AT_FDCWD, Path(relative).c_str(), times, AT_SYMLINK_NOFOLLOW), 0)
-        << std::strerror(errno);
+        << ErrorText(errno);
     return *this;
 }
 

@@ -6,12 +6,13 @@ namespace velmora {
 namespace {
 
 TEST(RowDelegate, ColourSlotsFollowTheFixedSymbolOrder) {
-    EXPECT_EQ(ColorSlot(u'>', false, true), 0);
-    EXPECT_EQ(ColorSlot(u'#', false, true), 5);  // whatever the sort order says
-    EXPECT_EQ(ColorSlot(u'=', false, false), 6);
-    EXPECT_EQ(ColorSlot(u'>', true, true), 7);
-    EXPECT_EQ(ColorSlot(u'<', true, false), 15);
-    EXPECT_EQ(ColorSlot(u'=', true, false), 20);
+    EXPECT_EQ(ColorSlot(ResultSymbol::SourceNewer, false, true), 0);
+    EXPECT_EQ(ColorSlot(ResultSymbol::HourShifted, false, true),
+              5);  // whatever the sort order says
+    EXPECT_EQ(ColorSlot(ResultSymbol::Equal, false, false), 6);
+    EXPECT_EQ(ColorSlot(ResultSymbol::SourceNewer, true, true), 7);
+    EXPECT_EQ(ColorSlot(ResultSymbol::TargetNewer, true, false), 15);
+    EXPECT_EQ(ColorSlot(ResultSymbol::Equal, true, false), 20);
 }
 
 TEST(RowDelegate, DefaultColoursOfASelectedNewerSourceRow) {

@@ -49,7 +49,7 @@ TEST(RowModel, ShowsTheCellsOfEachColumnsTag) {
     EXPECT_EQ(s.model.data(s.model.index(0, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),
               Qt::AlignRight | Qt::AlignVCenter);
     // A column the user gave another tag shows that cell.
-    s.window.Columns[0].Tag = 6;
+    s.window.Columns[0].Tag = TagOf(Column::TargetSize);
     EXPECT_EQ(s.Column(0), QStringList({"", "", "2"}));
 }
 

@@ -1,4 +1,4 @@
-#include "fileops/pathlabel.h"
+#include "ui/labelpath.h"
 
 #include <gtest/gtest.h>
 
