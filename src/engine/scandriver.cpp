@@ -8,6 +8,7 @@
 #include "engine/scanner.h"
 #include "engine/selection.h"
 #include "engine/timerules.h"
+#include "engine/wildcard.h"
 #include "platform/daycount.h"
 #include "platform/dirlisting.h"
 #include "platform/fileitems.h"
@@ -131,7 +132,7 @@ void ScanDriver::CompareClick(CompareJob& job) {
     job.Source = JoinJobText(parsed.SourceList, parsed.ExcludedSourceList);
     job.Target = JoinJobText(parsed.TargetList, parsed.ExcludedTargetList);
     if (job.Filter.isEmpty()) {
-        job.Filter = QStringLiteral("*");
+        job.Filter = FilterSpec::DefaultText();
     }
 
     // The new walk fills maps of its own; the last result's maps stay until it has completed.

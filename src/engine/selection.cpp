@@ -3,6 +3,7 @@
 #include "engine/pathlists.h"
 #include "engine/rowpaths.h"
 #include "engine/unicodestringi.h"
+#include "engine/wildcard.h"
 
 namespace velmora {
 
@@ -56,7 +57,7 @@ void ExcludeMasks(CompareJob& job, const ScanResults& results, MaskOf maskOf) {
             }
         }
     }
-    QString filter = include.isEmpty() ? QStringLiteral("*") : include.join(u';');
+    QString filter = include.isEmpty() ? FilterSpec::DefaultText() : include.join(u';');
     if (!exclude.isEmpty()) {
         filter += kListDelimiter + exclude.join(u';');
     }

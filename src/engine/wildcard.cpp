@@ -92,6 +92,7 @@ FilterSpec::FilterSpec(QStringView spec) : m_empty(spec.isEmpty()) {
     const qsizetype cut = spec.indexOf(u'|');
     const QStringView include = cut < 0 ? spec : spec.left(cut);
     const QStringView exclude = cut < 0 ? QStringView() : spec.mid(cut + 1);
+    m_blank = TrimBlanks(spec).isEmpty();
     m_hasIncludePart = !include.isEmpty();
     m_excludePartNonEmpty = !exclude.isEmpty();
     m_include = PrepareMasks(include);
