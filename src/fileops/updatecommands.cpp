@@ -82,11 +82,12 @@ void UpdateCommands::UpdatePass(bool allRows, char16_t direction, bool firstPass
             continue;
         }
         const char16_t symbol = row.Symbol;
-        const bool copied = symbol == direction ||
-                            (firstPass && settings.DifSizeNew && symbol == u'?') ||
-                            (settings.DifAttrNew && !settings.CopyAttr && symbol == u'-');
-        const bool attributesOnly =
-            !copied && firstPass && settings.DifAttrNew && settings.CopyAttr && symbol == u'-';
+        const bool copied =
+            symbol == direction ||
+            (firstPass && settings.Comparison.DifSizeNew && symbol == u'?') ||
+            (settings.Comparison.DifAttrNew && !settings.CopyAttr && symbol == u'-');
+        const bool attributesOnly = !copied && firstPass && settings.Comparison.DifAttrNew &&
+                                    settings.CopyAttr && symbol == u'-';
         if (copied) {
             const ItemLocation source = RowLocation(results, row, from);
             const ItemLocation destination = RowLocation(results, row, to);

@@ -760,7 +760,7 @@ void TMainForm::RunCommand(const std::function<void()>& work,
     JobFromWidgets();
     m_jobAtStart = m_model.Job;
     m_rowModel.RowsFromSelection(*m_mainList->selectionModel());
-    m_driver.Options = ComparisonOptionsOf(m_settings);
+    m_driver.Options = m_settings.Comparison;
     m_operations.Quit = m_model.Quit;
     QThread* worker = QThread::create(work);
     connect(worker, &QThread::finished, this, [this, worker, afterwards] {

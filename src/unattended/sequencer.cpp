@@ -40,7 +40,7 @@ SequenceResult UnattendedSequencer::RunUnattended() {
         job.IncSource = true;
         job.IncTarget = true;
         job.IncEqual = false;
-        driver.Options = ComparisonOptionsOf(settings);
+        driver.Options = settings.Comparison;
         driver.SortOrder = {settings.Sort, settings.UpDown};
         driver.SymbolOrder = settings.ListOrder;
         driver.ScanCompleted = [&model, &settings] { AddJobToHistories(model, settings.MaxHis); };

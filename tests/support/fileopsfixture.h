@@ -58,7 +58,7 @@ struct FileOpsFixture {
     }
     // The scan with the settings in force.
     void Scan() {
-        driver.Options = ComparisonOptionsOf(settings);
+        driver.Options = settings.Comparison;
         driver.CompareClick(job);
     }
     TMyListItem* Row(const QString& key) {
