@@ -157,7 +157,7 @@ void ScanDriver::CompareClick(CompareJob& job) {
 
     const FileTime scanStarted = FileClockNow();
     auto visibility = std::make_shared<const EntryVisibility>(job, parsed);
-    const ScanContext context(*visibility, options.ListDirs, utcOffset, CancelRequested, Progress);
+    const ScanContext context(*visibility, options.ListDirs, utcOffset, Progress);
     Scanner scanner(context);
     const qsizetype pairs = parsed.SourceList.size();
     bool failed = false;

@@ -74,7 +74,6 @@ TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool sav
       m_rowModel(m_driver, m_listCommands, model, this) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(model.Title);
-    m_interaction.SetScanCancelTarget(&m_driver.CancelRequested);
     m_driver.SortOrder = {settings.Sort, settings.UpDown};
     m_driver.SymbolOrder = settings.ListOrder;
     m_driver.ScanCompleted = [this] { AddJobToHistories(m_model, m_settings.MaxHis); };
