@@ -15,8 +15,8 @@ namespace velmora {
 // The Scan and Refresh commands: validate the job, walk every pair, build, sort and publish
 // the rows. Both run on a worker thread while the scanning dialog reads `Progress` and cancels
 // through it (`Progress.Cancel()` raises `CancelRequested`); the user is reached only through
-// the Interaction. While `Scanning` is set
-// the caller must neither edit the job nor read `Results`.
+// the Interaction. While `Scanning` is set the caller must neither edit the job nor read
+// `Results`.
 class ScanDriver {
 public:
     explicit ScanDriver(Interaction& interaction);

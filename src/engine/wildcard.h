@@ -29,8 +29,8 @@ private:
     // Masks prepared as MatchesMask prepares them: trimmed, unquoted, upper case.
     std::vector<QString> m_include;
     std::vector<QString> m_exclude;
-    bool m_empty = true;  // an empty filter matches nothing
-    bool m_blank = true;
+    bool m_empty = true;            // an empty filter matches nothing
+    bool m_blank = true;            // nothing but blanks, or empty
     bool m_hasIncludePart = false;  // the include part exists and is not empty
     bool m_excludePartNonEmpty = false;
     bool m_matchesAll = false;  // the include part holds a bare "*" and nothing is excluded
