@@ -20,8 +20,7 @@ public:
         std::fprintf(stderr, "%s\n", qPrintable(message));
         return {};
     }
-    void ShowScanDialog(const velmora::ScanDialogState& state,
-                        const velmora::ScanProgress&) override {
+    void ShowScanDialog(const velmora::ScanDialogState& state, velmora::ScanProgress&) override {
         if (!stages.count(state.caption)) {
             stages[state.caption] = Clock::now();
         }

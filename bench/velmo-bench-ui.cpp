@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     qint64 cancelledAt = -1;
     const qint64 longestDuringScan = ServeUntil([&] {
         if (cancelledAt < 0 && clock.elapsed() > 2000) {
-            window.Commands().Driver.CancelRequested = true;  // what the dialog's Cancel does
+            window.Commands().Driver.Progress.Cancel();  // what the scanning dialog's Cancel does
             cancelledAt = clock.elapsed();
         }
         return !window.Busy();

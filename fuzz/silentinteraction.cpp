@@ -16,7 +16,7 @@ ExcludedNotFoundAnswer SilentInteraction::AskExcludedNotFound(const QString&) {
     return {};
 }
 
-void SilentInteraction::ShowScanDialog(const ScanDialogState&, const ScanProgress&) {}
+void SilentInteraction::ShowScanDialog(const ScanDialogState&, ScanProgress&) {}
 void SilentInteraction::CloseScanDialog() {}
 void SilentInteraction::AcceptDrops(bool) {}
 void SilentInteraction::SuspendListRepaint(bool) {}

@@ -3,13 +3,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/wildcard.h"
+
 namespace velmora {
 
 // The comparison job as the user edits it. The main window's boxes are the live copy.
 struct CompareJob {
     QString Source;
     QString Target;
-    QString Filter = QStringLiteral("*");
+    QString Filter = FilterPatterns::DefaultText();
     bool IncSubDir = true;
     bool IncSource = true;
     bool IncTarget = true;

@@ -24,7 +24,6 @@ struct ComparisonOptions {
     int SizeFormat = 0;  // 0 bytes, 1 kB, 2 MB, 3 GB, 4 variable
     bool SizeEven = false;
     QString SizeSep = DefaultSizeSep();
-    QString ListOrder = QStringLiteral("><?-!=");
 
     // The locale's thousands separator, one character.
     static QString DefaultSizeSep();

@@ -8,21 +8,8 @@
 
 namespace velmora {
 
-namespace {
-
-QString TrimLeadingBlanks(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ') {
-        ++i;
-    }
-    return text.mid(i);
-}
-
-}  // namespace
-
 EntryVisibility::EntryVisibility(const CompareJob& job, const ParsedJob& parsed)
-    : m_filePass(!TrimLeadingBlanks(job.Filter).isEmpty()),
-      m_incSubDir(job.IncSubDir),
+    : m_incSubDir(job.IncSubDir),
       m_filter(job.Filter),
       m_sourceRoots(parsed.SourceList),
       m_targetRoots(parsed.TargetList),
@@ -41,7 +28,7 @@ bool EntryVisibility::IsRoot(const ItemIdentity& folder) const {
 }
 
 bool EntryVisibility::SeesFile(QStringView name) const {
-    return m_filePass && m_filter.Matches(name);
+    return ListsFiles() && m_filter.Matches(name);
 }
 
 bool EntryVisibility::WalksFolder(const QString& name, const QString& fullPath,
@@ -50,7 +37,7 @@ bool EntryVisibility::WalksFolder(const QString& name, const QString& fullPath,
         return false;
     }
     // Hidden folders are walked only when files are listed too.
-    if (!m_filePass && name.startsWith(u'.')) {
+    if (!ListsFiles() && name.startsWith(u'.')) {
         return false;
     }
     if (m_excludedEither.Matches(name)) {

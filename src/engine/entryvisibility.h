@@ -18,8 +18,7 @@ class EntryVisibility {
 public:
     EntryVisibility(const CompareJob& job, const ParsedJob& parsed);
 
-    // False when the filter is blank: no files, and no hidden folders either.
-    bool ListsFiles() const { return m_filePass; }
+    bool ListsFiles() const { return !m_filter.IsBlank(); }
     // A regular file or symbolic link of this name is listed.
     bool SeesFile(QStringView name) const;
     // The folder `name`, whose full path on its side is `fullPath`, is listed and walked.
@@ -29,7 +28,6 @@ public:
     bool IsRoot(const ItemIdentity& folder) const;
 
 private:
-    bool m_filePass;
     bool m_incSubDir;
     FilterPatterns m_filter;
     QStringList m_sourceRoots;

@@ -56,10 +56,20 @@ struct ScanDialogState {
     bool operator==(const ScanDialogState&) const = default;
 };
 
-// The scanning dialog's live values: written by the scan on its worker thread, read by a view
-// on a timer. Every member may be used from any thread.
+// The scanning dialog's live values and its Cancel button: written by the scan on its worker
+// thread, read by the view on a timer; the view's Cancel button calls Cancel(). Every member may
+// be used from any thread.
 class ScanProgress {
 public:
+    // `cancelRequested` is the flag the scan watches; it must outlive this object.
+    explicit ScanProgress(std::atomic<bool>& cancelRequested)
+        : m_cancelRequested(cancelRequested) {}
+
+    // The Cancel button: the walk and the row building stop at their next entry.
+    void Cancel() { m_cancelRequested.store(true); }
+    // Relaxed: the flag hands over no other data, and the walk asks once per entry.
+    bool CancelRequested() const { return m_cancelRequested.load(std::memory_order_relaxed); }
+
     void SetCurDir(const QString& path) {
         const std::lock_guard lock(m_mutex);
         m_curDir = path;
@@ -82,6 +92,7 @@ public:
     std::atomic<int64_t> EntriesFound{0};
 
 private:
+    std::atomic<bool>& m_cancelRequested;
     mutable std::mutex m_mutex;
     QString m_curDir;
     QString m_curFile;
@@ -199,7 +210,7 @@ public:
 
     // The scanning dialog opens or changes its captions and visibility; `progress` stays valid
     // until CloseScanDialog(). Hidden runs show nothing but must still accept the calls.
-    virtual void ShowScanDialog(const ScanDialogState& state, const ScanProgress& progress) = 0;
+    virtual void ShowScanDialog(const ScanDialogState& state, ScanProgress& progress) = 0;
     virtual void CloseScanDialog() = 0;
     // Dropped files are refused while an operation runs.
     virtual void AcceptDrops(bool accept) = 0;

@@ -9,6 +9,7 @@
 #include "engine/selection.h"
 #include "engine/swap.h"
 #include "engine/timerules.h"
+#include "engine/wildcard.h"
 #include "platform/daycount.h"
 #include "platform/dirlisting.h"
 #include "platform/fileitems.h"
@@ -132,7 +133,7 @@ void ScanDriver::CompareClick(CompareJob& job) {
     job.Source = JoinJobText(parsed.SourceList, parsed.ExcludedSourceList);
     job.Target = JoinJobText(parsed.TargetList, parsed.ExcludedTargetList);
     if (job.Filter.isEmpty()) {
-        job.Filter = QStringLiteral("*");
+        job.Filter = FilterPatterns::DefaultText();
     }
 
     // The new walk fills maps of its own; the last result's maps stay until it has completed.
@@ -157,7 +158,7 @@ void ScanDriver::CompareClick(CompareJob& job) {
 
     const FileTime scanStarted = FileClockNow();
     auto visibility = std::make_shared<const EntryVisibility>(job, parsed);
-    const ScanContext context(*visibility, options.ListDirs, utcOffset, CancelRequested, Progress);
+    const ScanContext context(*visibility, options.ListDirs, utcOffset, Progress);
     Scanner scanner(context);
     const qsizetype pairs = parsed.SourceList.size();
     bool failed = false;

@@ -12,9 +12,10 @@
 namespace velmora {
 
 // The Scan and Refresh commands: validate the job, walk every pair, build, sort and publish
-// the rows. Both run on a worker thread while the window reads `Progress` and sets
-// `CancelRequested`; the user is reached only through the Interaction. While `Scanning` is set
-// the caller must neither edit the job nor read `Results`.
+// the rows. Both run on a worker thread while the scanning dialog reads `Progress` and cancels
+// through it (`Progress.Cancel()` raises `CancelRequested`); the user is reached only through
+// the Interaction. While `Scanning` is set the caller must neither edit the job nor read
+// `Results`.
 class ScanDriver {
 public:
     explicit ScanDriver(Interaction& interaction);
@@ -37,7 +38,7 @@ public:
     // Whether the last Scan completed (it was not refused, cancelled or failed).
     bool LastScanCompleted = false;
     std::atomic<bool> CancelRequested{false};
-    ScanProgress Progress;
+    ScanProgress Progress{CancelRequested};
 
     // The main window's DirSource and DirTarget labels: the roots after a one-pair scan.
     QString DirSourceLabel;

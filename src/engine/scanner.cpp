@@ -28,12 +28,8 @@ unsigned WalkThreadCount() {
 }  // namespace
 
 ScanContext::ScanContext(const EntryVisibility& visibility, bool listDirs, int64_t utcOffset,
-                         const std::atomic<bool>& cancelRequested, ScanProgress& progress)
-    : Visibility(visibility),
-      ListDirs(listDirs),
-      UtcOffset(utcOffset),
-      CancelRequested(cancelRequested),
-      Progress(progress) {}
+                         ScanProgress& progress)
+    : Visibility(visibility), ListDirs(listDirs), UtcOffset(utcOffset), Progress(progress) {}
 
 // One side's walk: the folders still to read, shared by the pool's threads.
 struct Scanner::Walk {
@@ -84,7 +80,7 @@ bool Scanner::ScanSide(const QString& root, EntryMap& map, int pairNumber, bool 
     for (EntryCollector& collector : collectors) {
         map.Adopt(std::move(collector));
     }
-    return !m_context.CancelRequested.load();
+    return !m_context.Progress.CancelRequested();
 }
 
 void Scanner::WalkFolders(Walk& walk, EntryCollector& collector) {
@@ -96,10 +92,10 @@ void Scanner::WalkFolders(Walk& walk, EntryCollector& collector) {
             ++walk.waiting;
             walk.wake.wait(lock, [&] {
                 return !walk.queue.empty() || walk.busy == 0 ||
-                       m_context.CancelRequested.load(std::memory_order_relaxed);
+                       m_context.Progress.CancelRequested();
             });
             --walk.waiting;
-            if (walk.queue.empty() || m_context.CancelRequested.load(std::memory_order_relaxed)) {
+            if (walk.queue.empty() || m_context.Progress.CancelRequested()) {
                 walk.wake.notify_all();
                 break;
             }
@@ -157,7 +153,7 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
     QString lastFile;
     DirEntry entry;
     int64_t recorded = 0;
-    while (!c.CancelRequested.load(std::memory_order_relaxed) && reader.Next(entry)) {
+    while (!c.Progress.CancelRequested() && reader.Next(entry)) {
         if (entry.kind == EntryKind::Other) {
             continue;
         }

@@ -14,16 +14,15 @@
 namespace velmora {
 
 // What a walk reads: the job's filter and subdirectory box and the parsed lists, fixed when
-// the scan starts, the ListDirs setting, and where to report.
+// the scan starts, the ListDirs setting, and where to report and ask whether to stop.
 struct ScanContext {
     ScanContext(const EntryVisibility& visibility, bool listDirs, int64_t utcOffset,
-                const std::atomic<bool>& cancelRequested, ScanProgress& progress);
+                ScanProgress& progress);
 
     const EntryVisibility& Visibility;
     bool ListDirs;
     // The UTC offset every time stamp of the scan gets, read once when the scan starts.
     int64_t UtcOffset;
-    const std::atomic<bool>& CancelRequested;
     ScanProgress& Progress;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/pathtext.h"
 #include "engine/rowpaths.h"
 #include "engine/unicodestringi.h"
+#include "engine/wildcard.h"
 
 namespace velmora {
 
@@ -48,7 +49,7 @@ void ExcludeMasks(CompareJob& job, const ScanResults& results, MaskOf maskOf) {
             }
         }
     }
-    QString filter = include.isEmpty() ? QStringLiteral("*") : include.join(u';');
+    QString filter = include.isEmpty() ? FilterPatterns::DefaultText() : include.join(u';');
     if (!exclude.isEmpty()) {
         filter += kListDelimiter + exclude.join(u';');
     }

@@ -92,6 +92,7 @@ FilterPatterns::FilterPatterns(QStringView filter) : m_empty(filter.isEmpty()) {
     const qsizetype cut = filter.indexOf(u'|');
     const QStringView include = cut < 0 ? filter : filter.left(cut);
     const QStringView exclude = cut < 0 ? QStringView() : filter.mid(cut + 1);
+    m_blank = TrimBlanks(filter).isEmpty();
     m_hasIncludePart = !include.isEmpty();
     m_excludePartNonEmpty = !exclude.isEmpty();
     m_include = PrepareMasks(include);

@@ -18,12 +18,19 @@ public:
     explicit FilterPatterns(QStringView filter);
 
     bool Matches(QStringView name) const;
+    // Nothing but blanks, or nothing at all: a scan then lists no files, and no hidden folders
+    // either.
+    bool IsBlank() const { return m_blank; }
+
+    // What a new job starts with and an empty filter becomes before a scan: every file.
+    static QString DefaultText() { return QStringLiteral("*"); }
 
 private:
     // Masks prepared as MatchesMask prepares them: trimmed, unquoted, upper case.
     std::vector<QString> m_include;
     std::vector<QString> m_exclude;
     bool m_empty = true;            // an empty filter matches nothing
+    bool m_blank = true;            // nothing but blanks, or empty
     bool m_hasIncludePart = false;  // the include part exists and is not empty
     bool m_excludePartNonEmpty = false;
     bool m_matchesAll = false;  // the include part holds a bare "*" and nothing is excluded

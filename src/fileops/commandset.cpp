@@ -15,7 +15,7 @@ CommandSet::CommandSet(const ProgramSettings& settings, Interaction& user)
       m_settings(settings) {}
 
 void CommandSet::ApplySettings() {
-    Driver.Options = ComparisonOptionsOf(m_settings);
+    Driver.Options = m_settings.Comparison;
     Driver.SortOrder = {m_settings.Sort, m_settings.UpDown};
     Driver.SymbolOrder = m_settings.ListOrder;
 }

@@ -210,7 +210,7 @@ bool ContentComparison::ComparePair(const QString& source, const QString& target
     const double sourceTime = DayCountFromFileTime(s.mtime, offset);
     const double targetTime = DayCountFromFileTime(t.mtime, offset);
     if (m_checkTime && sourceTime != targetTime) {
-        const ComparisonOptions options = ComparisonOptionsOf(m_context.Settings);
+        const ComparisonOptions& options = m_context.Settings.Comparison;
         const TimeRules rules(m_context.Results().EffectiveTolerance, options);
         Report(source, target, {DifferenceKind::TimeStamps},
                FormatTime(sourceTime, offset, options), FormatTime(targetTime, offset, options),

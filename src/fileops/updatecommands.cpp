@@ -85,9 +85,10 @@ void UpdateCommands::UpdatePass(bool allRows, ResultSymbol direction, bool first
         const ResultSymbol symbol = row.Symbol;
         const bool copied =
             symbol == direction ||
-            (firstPass && settings.DifSizeNew && symbol == ResultSymbol::SizesDiffer) ||
-            (settings.DifAttrNew && !settings.CopyAttr && symbol == ResultSymbol::AttributesDiffer);
-        const bool attributesOnly = !copied && firstPass && settings.DifAttrNew &&
+            (firstPass && settings.Comparison.DifSizeNew && symbol == ResultSymbol::SizesDiffer) ||
+            (settings.Comparison.DifAttrNew && !settings.CopyAttr &&
+             symbol == ResultSymbol::AttributesDiffer);
+        const bool attributesOnly = !copied && firstPass && settings.Comparison.DifAttrNew &&
                                     settings.CopyAttr && symbol == ResultSymbol::AttributesDiffer;
         if (copied) {
             const ItemLocation source = RowLocation(results, row, from);

@@ -2,11 +2,25 @@
 
 namespace velmora {
 
+namespace {
+
+// `Settings` is ProgramSettings, const or not; the field keeps that constness.
+template <typename Settings, typename Field>
+auto& FieldOf(Settings& settings, Field ProgramSettings::*field) {
+    return settings.*field;
+}
+template <typename Settings, typename Field>
+auto& FieldOf(Settings& settings, Field ComparisonOptions::*field) {
+    return settings.Comparison.*field;
+}
+
+}  // namespace
+
 void ReadConfigKey(const TINI& ini, const ConfigKey& key, ProgramSettings& settings) {
     const QString name = QString::fromLatin1(key.name);
     std::visit(
         [&](auto field) {
-            auto& value = settings.*field;
+            auto& value = FieldOf(settings, field);
             using Type = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<Type, bool>) {
                 value = ini.ReadFlag(kConfigSection, name, value);
@@ -23,7 +37,7 @@ void WriteConfigKey(TINI& ini, const ConfigKey& key, const ProgramSettings& sett
     const QString name = QString::fromLatin1(key.name);
     std::visit(
         [&](auto field) {
-            const auto& value = settings.*field;
+            const auto& value = FieldOf(settings, field);
             using Type = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<Type, bool>) {
                 ini.WriteFlag(kConfigSection, name, value);

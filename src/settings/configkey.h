@@ -13,10 +13,12 @@ inline const QString kPositionSection = QStringLiteral("Position");
 inline const QString kOptionsSection = QStringLiteral("Options");
 inline const QString kConfigSection = QStringLiteral("Config");
 
-// One [Config] key and the ProgramSettings field it holds.
+// One [Config] key and the field it holds: one of ProgramSettings or of its Comparison part.
 struct ConfigKey {
     const char* name;
-    std::variant<bool ProgramSettings::*, int ProgramSettings::*, QString ProgramSettings::*> field;
+    std::variant<bool ProgramSettings::*, int ProgramSettings::*, QString ProgramSettings::*,
+                 bool ComparisonOptions::*, int ComparisonOptions::*, QString ComparisonOptions::*>
+        field;
 };
 
 // Reads the key into its field, the field's current value being the default.

@@ -36,25 +36,4 @@ std::array<int, 21> ProgramSettings::DefaultBackColors() {
     return ByGroup({kWhite, kRed, kSilver}, {kWhite, kGreen, kSilver}, {kWhite, kNavy, kSilver});
 }
 
-ComparisonOptions ComparisonOptionsOf(const ProgramSettings& s) {
-    ComparisonOptions o;
-    o.Seconds = s.Seconds;
-    o.Always = s.Always;
-    o.DaylightHours = s.DaylightHours;
-    o.IntTime = s.IntTime;
-    o.OnlyName = s.OnlyName;
-    o.DifSizeNew = s.DifSizeNew;
-    o.DifAttrNew = s.DifAttrNew;
-    o.ListDirs = s.ListDirs;
-    o.DriveReady = s.DriveReady;
-    o.DirReady = s.DirReady;
-    o.ClearCD = s.ClearCD;
-    o.DTFormat = s.DTFormat;
-    o.SizeFormat = s.SizeFormat;
-    o.SizeEven = s.SizeEven;
-    o.SizeSep = s.SizeSep;
-    o.ListOrder = s.ListOrder;
-    return o;
-}
-
 }  // namespace velmora

@@ -16,18 +16,9 @@ struct ProgramSettings {
     int UpDown = 1;
     bool SortList = true;
 
-    // [Config]: comparison and time stamps
-    bool DifSizeNew = false;
-    bool DifAttrNew = false;
-    bool OnlyName = false;
-    int Seconds = 2;
-    bool Always = true;
-    int DaylightHours = 1;
+    // [Config]: what the engine reads (comparison, time stamps, scanning, the list's cells)
+    ComparisonOptions Comparison;
     bool Daylight = true;  // read only, by older versions' files: one hour is forgiven
-    bool IntTime = false;
-    bool ListDirs = true;
-    bool DriveReady = true;
-    bool DirReady = true;
     // [Config]: file operations and the operation log
     bool UseAPI = false;
     QString LogFile;
@@ -38,7 +29,6 @@ struct ProgramSettings {
     bool ShowPro = false;
     bool DelRead = false;
     bool CopyAttr = true;
-    bool ClearCD = false;
     bool AutoScan = true;
     int MinDele = 1;
     bool WarnDirs = true;
@@ -47,10 +37,6 @@ struct ProgramSettings {
     bool ShowGrid = false;
     bool AutoRefresh = false;
     bool Owner = false;
-    QString DTFormat;
-    int SizeFormat = 0;
-    bool SizeEven = false;
-    QString SizeSep = ComparisonOptions::DefaultSizeSep();
     QString ListOrder = QStringLiteral("><?-!=#");  // the symbol order in force
     // [Config]: windows, dialogs and the rest
     int DblClick = 5;
@@ -81,8 +67,5 @@ struct ProgramSettings {
     static std::array<int, 21> DefaultTextColors();
     static std::array<int, 21> DefaultBackColors();
 };
-
-// The options the comparison engine reads.
-ComparisonOptions ComparisonOptionsOf(const ProgramSettings& settings);
 
 }  // namespace velmora

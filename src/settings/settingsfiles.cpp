@@ -17,13 +17,14 @@ namespace velmora {
 namespace {
 
 using S = ProgramSettings;
+using C = ComparisonOptions;
 
 // The [Config] keys of a settings file, in the order a new file holds them.
 const ConfigKey kSettingsFileKeys[] = {
-    {"DifSizeNew", &S::DifSizeNew},
-    {"DifAttrNew", &S::DifAttrNew},
+    {"DifSizeNew", &C::DifSizeNew},
+    {"DifAttrNew", &C::DifAttrNew},
     {"CopyAttr", &S::CopyAttr},
-    {"OnlyName", &S::OnlyName},
+    {"OnlyName", &C::OnlyName},
     {"UseAPI", &S::UseAPI},
     {"LogAll", &S::LogAll},
     {"LogTime", &S::LogTime},
@@ -31,11 +32,11 @@ const ConfigKey kSettingsFileKeys[] = {
     {"DelRead", &S::DelRead},
     {"ShowScr", &S::ShowScr},
     {"ShowPro", &S::ShowPro},
-    {"Always", &S::Always},
-    {"Daylight hours", &S::DaylightHours},
-    {"IntTime", &S::IntTime},
-    {"ClearCD", &S::ClearCD},
-    {"Seconds", &S::Seconds},
+    {"Always", &C::Always},
+    {"Daylight hours", &C::DaylightHours},
+    {"IntTime", &C::IntTime},
+    {"ClearCD", &C::ClearCD},
+    {"Seconds", &C::Seconds},
     {"LogFile", &S::LogFile},
     {"UseIcons", &S::UseIcons},
     {"ShowGrid", &S::ShowGrid},
@@ -81,10 +82,10 @@ SettingsFileLoad LoadSettingsFile(SettingsFileContext& context, const QString& r
     s.AutoScan = true;
     // Files of older versions say Daylight and Daylight2 instead of the number of hours.
     if (ini.ReadFlag(kConfigSection, QStringLiteral("Daylight"), s.Daylight)) {
-        s.DaylightHours = 1;
+        s.Comparison.DaylightHours = 1;
     }
     if (ini.ReadFlag(kConfigSection, QStringLiteral("Daylight2"), false)) {
-        s.DaylightHours = 2;
+        s.Comparison.DaylightHours = 2;
     }
     for (const ConfigKey& key : kSettingsFileKeys) {
         ReadConfigKey(ini, key, s);

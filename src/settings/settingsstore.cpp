@@ -21,14 +21,15 @@ constexpr double kFirstOf1900 = 2.0;  // day count of 1900-01-01
 constexpr int kMaxListLength = 1000;
 
 using S = ProgramSettings;
+using C = ComparisonOptions;
 
 // [Config] keys in the order they are saved (before the colours).
 const ConfigKey kConfigKeys[] = {
-    {"DifSizeNew", &S::DifSizeNew},
-    {"DifAttrNew", &S::DifAttrNew},
+    {"DifSizeNew", &C::DifSizeNew},
+    {"DifAttrNew", &C::DifAttrNew},
     {"CopyAttr", &S::CopyAttr},
     {"ShowDiff", &S::ShowDiff},
-    {"OnlyName", &S::OnlyName},
+    {"OnlyName", &C::OnlyName},
     {"UseAPI", &S::UseAPI},
     {"LogAll", &S::LogAll},
     {"LogTime", &S::LogTime},
@@ -42,33 +43,33 @@ const ConfigKey kConfigKeys[] = {
     {"AutoScan", &S::AutoScan},
     {"AutoRefresh", &S::AutoRefresh},
     {"Owner", &S::Owner},
-    {"ListDirs", &S::ListDirs},
+    {"ListDirs", &C::ListDirs},
     {"WarnDirs", &S::WarnDirs},
     {"FromCurr", &S::FromCurr},
-    {"Drive ready", &S::DriveReady},
+    {"Drive ready", &C::DriveReady},
     {"FromSour", &S::FromSour},
-    {"Dir exists", &S::DirReady},
+    {"Dir exists", &C::DirReady},
     {"ExpView", &S::ExpView},
     {"OneInst", &S::OneInst},
     {"WarnChanged", &S::WarnChanged},
-    {"Always", &S::Always},
-    {"Daylight hours", &S::DaylightHours},
-    {"IntTime", &S::IntTime},
-    {"ClearCD", &S::ClearCD},
+    {"Always", &C::Always},
+    {"Daylight hours", &C::DaylightHours},
+    {"IntTime", &C::IntTime},
+    {"ClearCD", &C::ClearCD},
     {"First time", &S::FirstTime},
-    {"Seconds", &S::Seconds},
+    {"Seconds", &C::Seconds},
     {"Update", &S::Update},
     {"MaxHis", &S::MaxHis},
     {"MinDele", &S::MinDele},
     {"DblClick", &S::DblClick},
     {"LogFile", &S::LogFile},
     {"DiffProg", &S::DiffProg},
-    {"DTFormat", &S::DTFormat},
+    {"DTFormat", &C::DTFormat},
     {"ListOrder", &S::ListOrder},
 };
 // Saved after the colours.
 const ConfigKey kListFormatKeys[] = {
-    {"SizeFormat", &S::SizeFormat}, {"SizeEven", &S::SizeEven}, {"SizeSep", &S::SizeSep}};
+    {"SizeFormat", &C::SizeFormat}, {"SizeEven", &C::SizeEven}, {"SizeSep", &C::SizeSep}};
 
 const QString kFirstRunText = QStringLiteral(
     "Since this is the first time this program runs,\nsome important options have been given "
@@ -171,7 +172,7 @@ void LoadProgramSettings(const TINI& ini, ProgramSettings& s, MainWindowModel& m
     if (ini.ReadFlag(kConfigSection, QStringLiteral("Daylight2"), false)) {
         daylightDefault = 2;
     }
-    s.DaylightHours = daylightDefault;
+    s.Comparison.DaylightHours = daylightDefault;
     for (const ConfigKey& key : kConfigKeys) {
         ReadConfigKey(ini, key, s);
     }

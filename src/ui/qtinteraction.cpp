@@ -55,10 +55,6 @@ void QtInteraction::SetAnimations(bool on) {
     m_progressDialog->SetAnimations(on);
 }
 
-void QtInteraction::SetScanCancelTarget(std::atomic<bool>* cancelRequested) {
-    m_scanDialog->SetCancelTarget(cancelRequested);
-}
-
 void QtInteraction::OnUiThread(const std::function<void()>& work) {
     if (QThread::currentThread() == thread()) {
         work();
@@ -107,7 +103,7 @@ ExcludedNotFoundAnswer QtInteraction::AskExcludedNotFound(const QString& message
     return answer;
 }
 
-void QtInteraction::ShowScanDialog(const ScanDialogState& state, const ScanProgress& progress) {
+void QtInteraction::ShowScanDialog(const ScanDialogState& state, ScanProgress& progress) {
     OnUiThread([&] { m_scanDialog->Apply(state, progress); });
 }
 

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <atomic>
 #include <functional>
 
 #include "engine/interaction.h"
@@ -27,7 +26,7 @@ public:
 
     MessageButton ShowMessage(const Message& message) override;
     ExcludedNotFoundAnswer AskExcludedNotFound(const QString& message) override;
-    void ShowScanDialog(const ScanDialogState& state, const ScanProgress& progress) override;
+    void ShowScanDialog(const ScanDialogState& state, ScanProgress& progress) override;
     void CloseScanDialog() override;
     void AcceptDrops(bool accept) override;
     void SuspendListRepaint(bool suspend) override;
@@ -36,8 +35,6 @@ public:
     void CloseProgressWindow() override;
     DifferenceChoice AskDifference(const DifferenceReport& report) override;
 
-    // The flag the scanning dialog's Cancel raises (the scan driver's CancelRequested).
-    void SetScanCancelTarget(std::atomic<bool>* cancelRequested);
     // Busy indicators in the scanning and progress windows (the UseAVI setting).
     void SetAnimations(bool on);
 

@@ -52,12 +52,12 @@ void TScanDlg::reject() {
 }
 
 void TScanDlg::Cancel() {
-    if (m_cancelRequested != nullptr) {
-        m_cancelRequested->store(true);
+    if (m_progress != nullptr) {
+        m_progress->Cancel();
     }
 }
 
-void TScanDlg::Apply(const ScanDialogState& state, const ScanProgress& progress) {
+void TScanDlg::Apply(const ScanDialogState& state, ScanProgress& progress) {
     m_progress = &progress;
     setWindowTitle(state.caption.isEmpty() ? QStringLiteral("Scanning") : state.caption);
     for (QWidget* label :

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <atomic>
 
 #include "engine/interaction.h"
 
@@ -13,20 +12,16 @@ class QTimer;
 namespace velmora {
 
 // TScanDlg: "Scanning" with the folder being read, the file just recorded and, while rows are
-// built, a progress bar. Cancel (also Enter and Esc) raises the scan's stop flag at once; the
-// live values are read from ScanProgress on a timer. UI thread only.
+// built, a progress bar. Live values come from ScanProgress on a timer; Cancel (also Enter and
+// Esc) acts on it at once. UI thread only.
 class TScanDlg : public QDialog {
 public:
     explicit TScanDlg(QWidget* parent);
 
-    // The flag Cancel raises: the scan driver's CancelRequested.
-    void SetCancelTarget(std::atomic<bool>* cancelRequested) {
-        m_cancelRequested = cancelRequested;
-    }
     // The busy indicator is shown only when animations are on (UseAVI).
     void SetAnimations(bool on) { m_animations = on; }
 
-    void Apply(const ScanDialogState& state, const ScanProgress& progress);
+    void Apply(const ScanDialogState& state, ScanProgress& progress);
     void Finish();
 
 protected:
@@ -37,8 +32,7 @@ private:
 
     void Cancel();
 
-    std::atomic<bool>* m_cancelRequested = nullptr;
-    const ScanProgress* m_progress = nullptr;
+    ScanProgress* m_progress = nullptr;
     QLabel* m_dirCaption;
     QLabel* m_curDir;
     QLabel* m_fileCaption;

@@ -72,7 +72,6 @@ TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool sav
       m_rowModel(m_commands.Driver, m_commands.ListCommands, model, this) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(model.Title);
-    m_interaction.SetScanCancelTarget(&m_commands.Driver.CancelRequested);
     m_commands.Configure(model);
     m_surfaces = new CommandSurfaces(*this, kMenus, CommandTable(), kToolBar,
                                      [this](const WindowCommand& command) { Invoke(command); });

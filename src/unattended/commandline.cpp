@@ -1,5 +1,6 @@
 #include "unattended/commandline.h"
 
+#include "engine/wildcard.h"
 #include "settings/histories.h"
 #include "settings/recentfiles.h"
 #include "settings/settingsfiles.h"
@@ -106,7 +107,7 @@ CommandLineOutcome ProcessCommandLine(const QStringList& arguments, CommandLineC
         if (sourceGiven && targetGiven) {
             model.AutoRun = true;
             if (!filterGiven) {
-                job.Filter = QStringLiteral("*");
+                job.Filter = FilterPatterns::DefaultText();
             }
             job.IncSource = true;
             job.IncTarget = true;

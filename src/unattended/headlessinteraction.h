@@ -11,7 +11,7 @@ class HeadlessInteraction : public Interaction {
 public:
     MessageButton ShowMessage(const Message& message) override;
     ExcludedNotFoundAnswer AskExcludedNotFound(const QString& message) override;
-    void ShowScanDialog(const ScanDialogState&, const ScanProgress&) override {}
+    void ShowScanDialog(const ScanDialogState&, ScanProgress&) override {}
     void CloseScanDialog() override {}
     void AcceptDrops(bool) override {}
     void SuspendListRepaint(bool) override {}

@@ -240,7 +240,7 @@ TEST(ScanDriver, CancelDuringTheWalkKeepsThePreviousResultAndItsMaps) {
     t.tree.File("src/later.txt");
     ui.onDialog = [&](const ScanDialogState& state) {
         if (state.caption == "Scanning") {
-            driver.CancelRequested = true;
+            driver.Progress.Cancel();
         }
     };
     driver.CompareClick(t.job);
@@ -263,7 +263,7 @@ TEST(ScanDriver, CancelDuringRowGenerationShowsTheRowsMadeSoFar) {
     ScanDriver driver(ui);
     ui.onDialog = [&](const ScanDialogState& state) {
         if (state.caption.startsWith("Generating")) {
-            driver.CancelRequested = true;
+            driver.Progress.Cancel();
         }
     };
     driver.CompareClick(t.job);
@@ -293,7 +293,7 @@ TEST(ScanDriver, RunsOnAWorkerWhileAnotherThreadWatchesAndCancels) {
     while (driver.Progress.EntriesFound.load() == 0 && driver.Scanning) {
         std::this_thread::yield();
     }
-    driver.CancelRequested = true;
+    driver.Progress.Cancel();
     worker.join();
     EXPECT_FALSE(driver.Scanning);
     // Either the scan finished before the cancel or it was dropped; never a half result.

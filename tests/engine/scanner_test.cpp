@@ -36,9 +36,9 @@ SideScan Scan(const QString& root, CompareJob job, bool listDirs = true, bool is
     }
     const ParsedJob parsed = ParseJob(job);
     std::atomic<bool> cancel{cancelled};
-    ScanProgress progress;
+    ScanProgress progress(cancel);
     const EntryVisibility visibility(job, parsed);
-    const ScanContext context(visibility, listDirs, CurrentUtcOffsetSeconds(), cancel, progress);
+    const ScanContext context(visibility, listDirs, CurrentUtcOffsetSeconds(), progress);
     Scanner scanner(context);
     test::ScriptedInteraction ui;
     SideScan result;

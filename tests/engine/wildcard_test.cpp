@@ -63,6 +63,23 @@ TEST(Wildcard, MatchesFilterTable) {
     }
 }
 
+TEST(Wildcard, BlankFilterTable) {
+    struct Case {
+        const char16_t* spec;
+        bool blank;
+        const char* why;
+    };
+    const Case cases[] = {
+        {u"", true, "an empty filter"},         {u"   ", true, "spaces only"},
+        {u"  *", false, "a mask after spaces"}, {u"|", false, "a lone bar"},
+        {u"  |", false, "spaces before a bar"}, {u"\t", false, "a tab is not a blank"},
+        {u";", false, "a semicolon"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FilterPatterns(QStringView(c.spec)).IsBlank(), c.blank) << c.why;
+    }
+}
+
 TEST(Wildcard, MatchesAnyTriesEveryEntry) {
     const QStringList list = {"/data/tmp", "*.cache", "build"};
     EXPECT_TRUE(MatchesAny(list, u"Build"));

@@ -258,7 +258,7 @@ TEST(DataSafety, AFileNamedLikeTheFolderMarkerIsAnOrdinaryFile) {
         f.tree.File("src/newer.txt", "older").Mtime("src/newer.txt", kOld);
         f.tree.File("src/keep.txt", "keep");
         f.tree.File("tgt/sub/kept.txt", "kept").File("src/sub/kept.txt", "kept");
-        f.settings.ListDirs = listDirs;
+        f.settings.Comparison.ListDirs = listDirs;
         f.settings.UseAPI = true;
         f.settings.AutoScan = false;
         f.Scan();

@@ -99,8 +99,8 @@ TEST(UpdateCommands, ConsequencesTable) {
         f.settings.AutoScan = false;
         f.job.IncEqual = true;
         f.Scan();  // "?" and "-" rows; the options below decide what the commands do with them
-        f.settings.DifSizeNew = c.difSizeNew;
-        f.settings.DifAttrNew = c.difAttrNew;
+        f.settings.Comparison.DifSizeNew = c.difSizeNew;
+        f.settings.Comparison.DifAttrNew = c.difAttrNew;
         f.settings.CopyAttr = c.copyAttr;
         c.bothWays ? f.update.SynchronizeAllClick() : f.update.UpdateAllClick();
         EXPECT_EQ(f.Read("src/x"), c.expectSrc) << c.why;
@@ -118,7 +118,7 @@ TEST(UpdateCommands, APassWithoutItsSymbolCopiesNothing) {
     f.settings.LogTime = false;
     f.settings.LogStat = false;
     f.Scan();  // a "?" row
-    f.settings.DifSizeNew = true;
+    f.settings.Comparison.DifSizeNew = true;
     f.update.UpdateAllClick();
     EXPECT_EQ(f.Read("tgt/x"), "b");
     EXPECT_TRUE(f.ui.progressStates.empty());

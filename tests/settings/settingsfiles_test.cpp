@@ -46,7 +46,7 @@ TEST(SettingsFiles, LoadingTakesTheJobAndFallsBackForFourKeys) {
     EXPECT_EQ(p.model.Job.Source, "/src");
     EXPECT_EQ(p.model.Job.Filter, "*.txt");  // missing: the current value stays
     EXPECT_TRUE(p.model.Job.IncEqual);
-    EXPECT_EQ(p.settings.Seconds, 9);
+    EXPECT_EQ(p.settings.Comparison.Seconds, 9);
     EXPECT_TRUE(p.settings.UseAPI);
     EXPECT_EQ(p.settings.LogFile, "");
     EXPECT_FALSE(p.settings.UseIcons);
@@ -94,13 +94,13 @@ TEST(SettingsFiles, OlderFilesSayDaylightInsteadOfHours) {
     Program p;
     p.tree.File("old.vmp", "[Config]\nDaylight=0\nDaylight2=1\n");
     LoadSettingsFile(p.context, Q(p.tree.Path("old.vmp")));
-    EXPECT_EQ(p.settings.DaylightHours, 2);
+    EXPECT_EQ(p.settings.Comparison.DaylightHours, 2);
     p.tree.File("none.vmp", "[Config]\nDaylight=0\n");
     LoadSettingsFile(p.context, Q(p.tree.Path("none.vmp")));
-    EXPECT_EQ(p.settings.DaylightHours, 2);  // Daylight off keeps the current value
+    EXPECT_EQ(p.settings.Comparison.DaylightHours, 2);  // Daylight off keeps the current value
     p.tree.File("empty.vmp", "[Options]\nSource=/s\n");
     LoadSettingsFile(p.context, Q(p.tree.Path("empty.vmp")));
-    EXPECT_EQ(p.settings.DaylightHours, 1);  // the program's Daylight flag (on) decides
+    EXPECT_EQ(p.settings.Comparison.DaylightHours, 1);  // the program's Daylight flag (on) decides
 }
 
 TEST(SettingsFiles, AMissingFileIsReportedWithItsAbsolutePath) {

@@ -69,7 +69,7 @@ TEST(SettingsStore, DaylightHoursDefaultTable) {
         tree.File("velmo.ini", std::string("[Config]\n") + c.config);
         Loaded loaded;
         Load(tree.Path("velmo.ini"), loaded);
-        EXPECT_EQ(loaded.settings.DaylightHours, c.hours) << c.config;
+        EXPECT_EQ(loaded.settings.Comparison.DaylightHours, c.hours) << c.config;
     }
 }
 
@@ -242,11 +242,11 @@ TEST(SettingsStore, EverythingSurvivesASaveAndALoad) {
     const std::string path = tree.Path("velmo.ini");
     Loaded before;
     ProgramSettings& s = before.settings;
-    s.Seconds = 7;
-    s.OnlyName = true;
+    s.Comparison.Seconds = 7;
+    s.Comparison.OnlyName = true;
     s.LogFile = "/var/log/velmora.log";
-    s.DTFormat = "yyyy-mm-dd hh:nn";
-    s.SizeSep = "";
+    s.Comparison.DTFormat = "yyyy-mm-dd hh:nn";
+    s.Comparison.SizeSep = "";
     s.ListOrder = "=><?-!#";
     s.TextColor[20] = 0x123456;
     s.Style = "Fusion";
@@ -272,11 +272,11 @@ TEST(SettingsStore, EverythingSurvivesASaveAndALoad) {
     Loaded after;
     Load(path, after);
     const ProgramSettings& t = after.settings;
-    EXPECT_EQ(t.Seconds, 7);
-    EXPECT_TRUE(t.OnlyName);
+    EXPECT_EQ(t.Comparison.Seconds, 7);
+    EXPECT_TRUE(t.Comparison.OnlyName);
     EXPECT_EQ(t.LogFile, s.LogFile);
-    EXPECT_EQ(t.DTFormat, s.DTFormat);
-    EXPECT_EQ(t.SizeSep, "");
+    EXPECT_EQ(t.Comparison.DTFormat, s.Comparison.DTFormat);
+    EXPECT_EQ(t.Comparison.SizeSep, "");
     EXPECT_EQ(t.ListOrder, "=><?-!#");
     EXPECT_EQ(t.TextColor[20], 0x123456);
     EXPECT_EQ(t.Style, "Fusion");

@@ -29,7 +29,7 @@ ExcludedNotFoundAnswer ScriptedInteraction::AskExcludedNotFound(const QString& m
     return answer;
 }
 
-void ScriptedInteraction::ShowScanDialog(const ScanDialogState& state, const ScanProgress&) {
+void ScriptedInteraction::ShowScanDialog(const ScanDialogState& state, ScanProgress&) {
     std::function<void(const ScanDialogState&)> hook;
     {
         const std::lock_guard lock(m_mutex);

@@ -16,7 +16,7 @@ class ScriptedInteraction : public Interaction {
 public:
     MessageButton ShowMessage(const Message& message) override;
     ExcludedNotFoundAnswer AskExcludedNotFound(const QString& message) override;
-    void ShowScanDialog(const ScanDialogState& state, const ScanProgress& progress) override;
+    void ShowScanDialog(const ScanDialogState& state, ScanProgress& progress) override;
     void CloseScanDialog() override;
     void AcceptDrops(bool accept) override;
     void SuspendListRepaint(bool suspend) override;
