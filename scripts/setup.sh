@@ -2,7 +2,8 @@
 # Installs the Debian packages Velmora needs to build and test, when any is missing.
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev libicu-dev libgtest-dev rsync util-linux)
+packages=(cmake g++ make qt6-base-dev libqt6svg6 libicu-dev libgtest-dev rsync util-linux
+    xvfb openbox xdotool)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

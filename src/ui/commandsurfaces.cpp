@@ -1,5 +1,6 @@
 #include "ui/commandsurfaces.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -7,6 +8,15 @@
 #include <algorithm>
 
 namespace velmora {
+
+QIcon CommandIcon(const WindowCommand& command) {
+    if (command.icon.isEmpty()) {
+        return {};
+    }
+    // The desktop's icon theme first; our own drawing where it has none.
+    return QIcon::fromTheme(command.icon,
+                            QIcon(QStringLiteral(":/icons/%1.svg").arg(command.icon)));
+}
 
 CommandSurfaces::CommandSurfaces(QMainWindow& window, const std::vector<WindowMenu>& menus,
                                  std::vector<WindowCommand> commands, const QStringList& toolBar,
@@ -40,13 +50,20 @@ CommandSurfaces::CommandSurfaces(QMainWindow& window, const std::vector<WindowMe
     }
 
     QToolBar* bar = window.addToolBar(QStringLiteral("SpeedBar"));
+    m_toolBar = bar;
+    bar->setToolButtonStyle(Qt::ToolButtonFollowStyle);
     bar->setObjectName(QStringLiteral("SpeedBar"));
     bar->setMovable(false);
     for (const QString& name : toolBar) {
+        if (name.isEmpty()) {
+            bar->addSeparator();
+            continue;
+        }
         const WindowCommand* command = Command(name);
         Q_ASSERT(command != nullptr);
-        QAction* tool = bar->addAction(command->toolHint.section(u'|', 0, 0));
-        tool->setStatusTip(command->toolHint.section(u'|', 1));
+        QAction* tool = bar->addAction(CommandIcon(*command), command->toolText);
+        tool->setToolTip(command->toolText);
+        tool->setStatusTip(command->hint);
         // Tool buttons are never disabled by the menus' rules: they keep their commands' own
         // guards. Only commands whose dialogs are not there yet stay disabled.
         tool->setEnabled(command->enabling != CommandEnabling::Later);
@@ -84,6 +101,10 @@ QAction* CommandSurfaces::AddItem(QMenu& menu, const WindowCommand& command, boo
             break;
     }
     action->setObjectName(name);
+    action->setStatusTip(command.hint);
+    if (command.run != CommandRun::Submenu) {
+        action->setIcon(CommandIcon(command));
+    }
     action->setEnabled(command.enabling != CommandEnabling::Later);
     m_actions.insert(name, action);
     m_rules.insert(action, command.enabling);

@@ -8,11 +8,15 @@
 #include "ui/windowcommand.h"
 
 class QAction;
+class QIcon;
 class QMainWindow;
 class QMenu;
 class QToolBar;
 
 namespace velmora {
+
+// The command's icon from the desktop's theme, or our own drawing of it.
+QIcon CommandIcon(const WindowCommand& command);
 
 // The menu bar, the list's pop-up menu and the tool bar of a window, built from its command
 // table. Every item, wherever it is, calls the one `invoke` with its command.
@@ -22,7 +26,7 @@ class CommandSurfaces : public QObject {
 public:
     using Invoke = std::function<void(const WindowCommand&)>;
 
-    // `toolBar` lists the tool buttons from left to right by command name.
+    // `toolBar` lists the tool buttons from left to right by command name; "" is a separator.
     CommandSurfaces(QMainWindow& window, const std::vector<WindowMenu>& menus,
                     std::vector<WindowCommand> commands, const QStringList& toolBar, Invoke invoke);
 
@@ -30,6 +34,7 @@ public:
     QMenu* Menu(const QString& name) const;
     QAction* Action(const QString& name) const;
     QMenu* Popup() const { return m_popup; }
+    QToolBar* ToolBar() const { return m_toolBar; }
     // The menu item and its pop-up twin.
     void SetEnabled(const QString& name, bool enabled);
     // Each item of `menu` (submenus included) by its rule; Scan and Refresh stay as they are.
@@ -45,6 +50,7 @@ private:
     std::vector<WindowCommand> m_commands;
     Invoke m_invoke;
     QMenu* m_popup = nullptr;
+    QToolBar* m_toolBar = nullptr;
     QHash<QString, QMenu*> m_menus;      // by name: menu bar menus, submenus, pop-up submenus
     QHash<QString, QAction*> m_actions;  // by name: items of the menus and of the pop-up
     QHash<const QAction*, CommandEnabling> m_rules;

@@ -7,11 +7,13 @@
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
 #include <utility>
@@ -26,6 +28,7 @@
 #include "ui/browsing.h"
 #include "ui/commandsurfaces.h"
 #include "ui/jobpanel.h"
+#include "ui/menukeysfirst.h"
 #include "ui/rowdelegate.h"
 #include "ui/tdropdirs.h"
 
@@ -43,20 +46,24 @@ const std::vector<WindowMenu> kMenus = {
     {QStringLiteral("HelpMenu"), QStringLiteral("&Help")},
 };
 
-// The tool buttons from left to right.
+// The tool buttons from left to right, "" between groups.
 const QStringList kToolBar = {
     QStringLiteral("FileExitI"),
+    QString(),
     QStringLiteral("MenuNew"),
     QStringLiteral("FileOpenItem"),
     QStringLiteral("FileSaveItem"),
     QStringLiteral("FileSaveAsItem"),
+    QString(),
     QStringLiteral("Configure"),
+    QString(),
     QStringLiteral("Swap1"),
     QStringLiteral("Update"),
     QStringLiteral("Synchronize"),
     QStringLiteral("CompareSel"),
     QStringLiteral("Mirror"),
     QStringLiteral("ExternalCompare"),
+    QString(),
     QStringLiteral("HelpContentsItem"),
     QStringLiteral("HelpAboutItem"),
 };
@@ -77,6 +84,9 @@ TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool sav
                                      [this](const WindowCommand& command) { Invoke(command); });
     connect(m_surfaces, &CommandSurfaces::MenuOpening, this, &TMainForm::MenuOpening);
     BuildList();
+    for (QLineEdit* box : m_jobPanel->findChildren<QLineEdit*>()) {
+        new MenuKeysFirst(*this, *box);
+    }
     connect(&m_runner, &CommandRunner::Finished, this, &TMainForm::CommandFinished);
     connect(&m_interaction, &QtInteraction::StatusShown, this, &TMainForm::ShowStatus);
     connect(&m_interaction, &QtInteraction::DropsAccepted, this, &QWidget::setAcceptDrops);
@@ -101,8 +111,10 @@ TMainForm::~TMainForm() = default;
 void TMainForm::Reload() {
     // The recent-file items: as many as there are slots at start-up, made once.
     QMenu* file = m_surfaces->Menu(QStringLiteral("FileMenu"));
+    QAction* exit = m_surfaces->Action(QStringLiteral("FileExitI"));
     for (qsizetype slot = m_recentItems.size(); slot < m_model.RecentFiles.size(); ++slot) {
-        QAction* item = file->addAction(QString());
+        auto* item = new QAction(file);
+        file->insertAction(exit, item);
         connect(item, &QAction::triggered, this, [this, slot] { OpenRecentFile(slot); });
         m_recentItems.append(item);
     }
@@ -114,13 +126,18 @@ void TMainForm::Reload() {
     if (m_settings.Owner && m_mainList->itemDelegate() == m_plainDelegate) {
         m_mainList->setItemDelegate(new RowDelegate(m_settings, m_mainList));
     }
-    for (int section = 0; section < static_cast<int>(m_model.Columns.size()); ++section) {
-        m_mainList->setColumnWidth(section, m_model.Columns[section].Width);
-    }
     m_mainList->horizontalHeader()->setSortIndicator(m_rowModel.SortSection(),
                                                      m_rowModel.SortOrder());
-    if (m_model.Width > 0) {
-        setGeometry(m_model.Left, m_model.Top, m_model.Width, m_model.Height);
+    // Placement and columns come from the program's settings at start only: a settings file
+    // opened later does not move or resize what the user arranged.
+    if (!m_placementRestored) {
+        m_placementRestored = true;
+        for (int section = 0; section < static_cast<int>(m_model.Columns.size()); ++section) {
+            m_mainList->setColumnWidth(section, m_model.Columns[section].Width);
+        }
+        if (m_model.Width > 0) {
+            setGeometry(m_model.Left, m_model.Top, m_model.Width, m_model.Height);
+        }
     }
     WidgetsFromJob();
 }
@@ -156,8 +173,10 @@ void TMainForm::BuildList() {
     m_selectionPanel = new QLabel(this);
     m_hintPanel->setMinimumWidth(350);
     m_selectionPanel->setMinimumWidth(200);
+    // Hints of menu items and tool buttons take the place of the first panel while the pointer
+    // is on them; the selection panel stays.
     statusBar()->addWidget(m_hintPanel, 1);
-    statusBar()->addWidget(m_selectionPanel);
+    statusBar()->addPermanentWidget(m_selectionPanel);
     statusBar()->setSizeGripEnabled(false);
     m_hintPanel->setText(QStringLiteral("Select Source, Filter and Target and press Scan"));
 
@@ -187,6 +206,9 @@ void TMainForm::Invoke(const WindowCommand& command) {
             if (!Busy() && command.handler) {
                 command.handler();
             }
+            break;
+        case CommandRun::Anytime:
+            command.handler();
             break;
         default:
             break;
@@ -226,12 +248,21 @@ void TMainForm::RunCommand(const std::function<void()>& work,
     m_jobAtStart = m_model.Job;
     m_rowModel.RowsFromSelection(*m_mainList->selectionModel());
     m_commands.Configure(m_model);
+    m_completedScansAtStart = m_commands.Driver.CompletedScans;
     m_afterwards = afterwards;
     m_runner.Start(work);
 }
 
 void TMainForm::CommandFinished() {
+    const bool scanned = m_commands.Driver.CompletedScans != m_completedScansAtStart;
     m_commands.TakeResults(m_model, m_settings.MaxHis);
+    if (std::exchange(m_swapPending, false)) {
+        // Swap was pressed while the command ran: the boxes show it already; the job and the
+        // results follow now.
+        std::swap(m_model.Job.Source, m_model.Job.Target);
+        std::swap(m_jobAtStart.Source, m_jobAtStart.Target);
+        m_commands.Driver.SwapSides();
+    }
     m_rowModel.SelectionFromRows(*m_mainList->selectionModel());
     m_mainList->horizontalHeader()->setSortIndicator(m_rowModel.SortSection(),
                                                      m_rowModel.SortOrder());
@@ -239,9 +270,43 @@ void TMainForm::CommandFinished() {
     setWindowTitle(m_model.Title);
     ChangeCombo();
     SelectionChanged();
+    if (scanned) {
+        // The keys now act on the rows, not on the text of the box that started the scan.
+        m_mainList->setFocus();
+    }
     if (const std::function<void()> afterwards = std::exchange(m_afterwards, nullptr)) {
         afterwards();
     }
+    if (std::exchange(m_closeAfterCommand, false)) {
+        close();
+    }
+}
+
+void TMainForm::FitToolBar() {
+    // Every button stays visible at the window's width: with less text if it must.
+    QToolBar* bar = m_surfaces->ToolBar();
+    for (const Qt::ToolButtonStyle style : {Qt::ToolButtonTextUnderIcon, Qt::ToolButtonIconOnly}) {
+        if (bar->sizeHint().width() <= width()) {
+            return;
+        }
+        bar->setToolButtonStyle(style);
+    }
+}
+
+bool TMainForm::AskStopAndQuit() {
+    Message question;
+    question.caption = QStringLiteral("Velmora");
+    question.text = QStringLiteral("A command is running. Stop it and quit?");
+    question.icon = MessageIcon::Question;
+    question.buttons = ButtonYes | ButtonNo;
+    question.defaultButton = ButtonNo;
+    return m_interaction.ShowMessage(question) == ButtonYes;
+}
+
+void TMainForm::StopCommand() {
+    m_commands.Driver.Progress.Cancel();
+    m_commands.Operations.OperationCancelled = true;
+    m_commands.Operations.Progress.Unpause();
 }
 
 void TMainForm::RunListCommand(const std::function<void()>& work) {
@@ -308,6 +373,12 @@ void TMainForm::ChangeCombo() {
 }
 
 void TMainForm::SwapClick() {
+    if (Busy()) {
+        // The running command owns the results; they are swapped when it has finished.
+        m_jobPanel->SwapRoots();
+        m_swapPending = !m_swapPending;
+        return;
+    }
     m_rowModel.RowsFromSelection(*m_mainList->selectionModel());
     m_jobPanel->SwapRoots();
     m_commands.Driver.SwapSides();
@@ -375,6 +446,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     // The job panel's layout scales with the window down to 75 % of its first width.
     if (!m_referenceWidthSet) {
         m_referenceWidthSet = true;
+        FitToolBar();
         setMinimumWidth(std::max(kMinimumWidth, static_cast<int>(std::lround(width() * 0.75))));
     }
     QMainWindow::showEvent(event);
@@ -386,7 +458,8 @@ void TMainForm::hideEvent(QHideEvent* event) {
 }
 
 void TMainForm::ShowStatus(const StatusTexts& status) {
-    const QString hint = status.mainHint;
+    // The list's hint: what the list holds, or what the scan is doing.
+    const QString hint = status.listHint;
     m_hintPanel->setText(hint.mid(hint.indexOf(u'|') + 1));
     m_selectionPanel->setText(status.selectionText);
 }
@@ -409,6 +482,10 @@ QString TMainForm::StatusText(int panel) const {
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (Busy()) {
         event->ignore();
+        if (!m_closeAfterCommand && AskStopAndQuit()) {
+            m_closeAfterCommand = true;
+            StopCommand();
+        }
         return;
     }
     JobFromWidgets();
@@ -421,10 +498,12 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     for (int section = 0; section < static_cast<int>(m_model.Columns.size()); ++section) {
         m_model.Columns[section].Width = m_mainList->columnWidth(section);
     }
-    m_model.Width = width();
-    m_model.Height = height();
-    m_model.Left = x();
-    m_model.Top = y();
+    // The same rectangle that setGeometry restores: the client area, without the frame.
+    const QRect placement = geometry();
+    m_model.Left = placement.x();
+    m_model.Top = placement.y();
+    m_model.Width = placement.width();
+    m_model.Height = placement.height();
     if (m_saveAtClose) {
         TINI ini;
         SaveProgramSettings(ini, m_settings, m_model);

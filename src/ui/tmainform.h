@@ -65,6 +65,10 @@ private:
     void BuildList();
     void Invoke(const WindowCommand& command);
     void CommandFinished();
+    // Closing while a command runs: "Stop it and quit?"
+    bool AskStopAndQuit();
+    void FitToolBar();
+    void StopCommand();
     // A command on the list alone, run here with the selection taken into the rows and back.
     void RunListCommand(const std::function<void()>& work);
     void MenuOpening(QMenu* menu);
@@ -111,6 +115,10 @@ private:
     CompareJob m_jobAtStart;  // the job as the running command began with it
     std::function<void()> m_afterwards;
     bool m_referenceWidthSet = false;
+    bool m_placementRestored = false;
+    int m_completedScansAtStart = 0;
+    bool m_swapPending = false;        // Swap pressed while a command ran
+    bool m_closeAfterCommand = false;  // the user asked to stop the command and quit
 };
 
 }  // namespace velmora

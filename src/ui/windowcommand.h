@@ -13,6 +13,7 @@ enum class CommandRun {
     Worker,     // reads or writes the disks: on a worker thread; refused while a command runs
     List,       // changes only rows: here, the selection carried into the rows and back
     Window,     // the window's own work or a dialog of its own; refused while a command runs
+    Anytime,    // the window's own work that may run beside a command (Swap)
     Toggle,     // a check mark the window reads when it needs it
     Submenu,    // holds the items whose `menu` names it
     Separator,  // a line between items
@@ -27,7 +28,9 @@ struct WindowCommand {
     QKeySequence key;
     QString popupName;     // its twin in the list's pop-up menu; empty: not there
     QString popupCaption;  // the twin's caption where it differs
-    QString toolHint;      // "short|long" hint of its tool button; empty: not on the tool bar
+    QString hint;          // what the status line says while the pointer is on it
+    QString toolText;      // its tool button's text and tooltip; empty: not on the tool bar
+    QString icon;          // freedesktop icon name; our own drawing of it when the theme has none
     CommandRun run = CommandRun::Window;
     CommandEnabling enabling = CommandEnabling::Always;
     std::function<void()> handler;
