@@ -25,10 +25,18 @@ void DeleteCommands::RunDelete(bool recycle, bool sourceSide, bool targetSide, b
     };
     int selected = 0;
     int count = 0;
+    QString lastItem;  // the full path of the last item counted: the item when there is one
     for (const TMyListItem& row : results.RowList) {
         if (row.Selected) {
             ++selected;
-            count += (sourceSide && row.HasSource() ? 1 : 0) + (wantsTarget(row) ? 1 : 0);
+            if (sourceSide && row.HasSource()) {
+                ++count;
+                lastItem = RowLocation(results, row, Side::Source).Full();
+            }
+            if (wantsTarget(row)) {
+                ++count;
+                lastItem = RowLocation(results, row, Side::Target).Full();
+            }
         }
     }
     if (selected == 0) {
@@ -39,6 +47,10 @@ void DeleteCommands::RunDelete(bool recycle, bool sourceSide, bool targetSide, b
         Message question;
         question.caption = QStringLiteral("Velmora");
         question.text = QStringLiteral("OK to delete %1 item(s)?").arg(count);
+        if (count == 1) {
+            // The question stays the first line; a single item is named below it.
+            question.text += u'\n' + lastItem;
+        }
         question.icon = MessageIcon::Question;
         question.buttons = ButtonYes | ButtonNo;
         if (m_context.User.ShowMessage(question) != ButtonYes) {

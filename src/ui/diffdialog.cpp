@@ -1,11 +1,13 @@
 #include "ui/diffdialog.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
-#include "ui/labelpath.h"
+#include "ui/pathpair.h"
 
 namespace velmora {
 
@@ -26,6 +28,8 @@ TDiffForm::TDiffForm(QWidget* parent)
       m_ignoreAll(new QPushButton(QStringLiteral("&Ignore all"), this)) {
     setObjectName(QStringLiteral("TDiffForm"));
     setWindowTitle(QStringLiteral("Comparing files"));
+    m_source->setObjectName(QStringLiteral("DiffSource"));
+    m_target->setObjectName(QStringLiteral("DiffTarget"));
     m_source->setMinimumWidth(kPathWidth);
     m_target->setMinimumWidth(kPathWidth);
     auto* layout = new QGridLayout(this);
@@ -38,11 +42,28 @@ TDiffForm::TDiffForm(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     auto* continueButton = new QPushButton(QStringLiteral("&Continue"), this);
     auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* help = new QPushButton(QStringLiteral("&Help"), this);
+    // Help topic 1400 arrives with the help file; until then the button says so.
+    help->setEnabled(false);
+    help->setToolTip(QStringLiteral("Help is not installed"));
     continueButton->setDefault(true);
-    for (QPushButton* button : {continueButton, cancelButton, m_update, m_updateAll, m_ignoreAll}) {
+    continueButton->setObjectName(QStringLiteral("Continue"));
+    cancelButton->setObjectName(QStringLiteral("CancelOp"));
+    m_update->setObjectName(QStringLiteral("Update"));
+    m_updateAll->setObjectName(QStringLiteral("UpdateAll"));
+    m_ignoreAll->setObjectName(QStringLiteral("IgnoreAll"));
+    help->setObjectName(QStringLiteral("HelpErrr"));
+    const QList<QPushButton*> row = {continueButton, cancelButton, m_update,
+                                     m_updateAll,    m_ignoreAll,  help};
+    for (QPushButton* button : row) {
         buttons->addWidget(button);
     }
+    // Tab goes along the row as it is laid out.
+    for (qsizetype i = 1; i < row.size(); ++i) {
+        setTabOrder(row[i - 1], row[i]);
+    }
     layout->addLayout(buttons, 4, 0, 1, 2);
+    setMinimumSize(layout->sizeHint());
     const auto choose = [this](DifferenceChoice choice) {
         m_choice = choice;
         accept();
@@ -57,8 +78,13 @@ TDiffForm::TDiffForm(QWidget* parent)
 
 DifferenceChoice TDiffForm::Ask(const DifferenceReport& report) {
     setWindowTitle(report.text);
-    m_source->setText(PathForLabel(m_source, report.source));
-    m_target->setText(PathForLabel(m_target, report.target));
+    const ShortPair shown =
+        ShortenPair(report.source, report.target, QFontMetrics(m_source->font()),
+                    std::max(m_source->width(), m_source->minimumWidth()));
+    m_source->setText(shown.from);
+    m_target->setText(shown.to);
+    m_source->setToolTip(report.source);
+    m_target->setToolTip(report.target);
     m_infoSource->setText(report.sourceInfo);
     m_infoSource->setVisible(!report.sourceInfo.isEmpty());
     m_infoTarget->setText(report.targetInfo);

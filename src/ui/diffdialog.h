@@ -10,7 +10,9 @@ class QPushButton;
 namespace velmora {
 
 // TDiffForm: one difference found by the content comparison, with Continue, Cancel, Update,
-// Update all and Ignore all. Details and Help arrive with the shell integration. UI thread only.
+// Update all, Ignore all and Help (disabled until the help file is installed). Details arrives
+// with the shell integration. The paths are shortened together, whole in tooltips. UI thread
+// only.
 class TDiffForm : public QDialog {
 public:
     explicit TDiffForm(QWidget* parent);

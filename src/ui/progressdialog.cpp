@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "ui/busyindicator.h"
 #include "ui/labelpath.h"
+#include "ui/pathpair.h"
 
 namespace velmora {
 
@@ -26,17 +28,17 @@ ProgressDialog::ProgressDialog(QWidget* parent)
       m_to(new QLabel(this)),
       m_gauge(new QProgressBar(this)),
       m_bar(new QProgressBar(this)),
-      m_animation(new QProgressBar(this)),
+      m_animation(new BusyIndicator(this)),
       m_pause(new QPushButton(QStringLiteral("&Pause"), this)),
       m_cancel(new QPushButton(QStringLiteral("Cancel"), this)),
       m_timer(new QTimer(this)) {
     setObjectName(QStringLiteral("TProgress"));
     auto* layout = new QGridLayout(this);
-    layout->addWidget(m_animation, 0, 0);
-    layout->addWidget(m_gauge, 0, 1);
+    // One busy indicator (the animation) beside the current file; the bar below always
+    // shows the real progress.
+    layout->addWidget(m_animation, 0, 0, 2, 1, Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(m_gauge, 0, 1, Qt::AlignRight);
     m_animation->setObjectName(QStringLiteral("Flying"));
-    m_animation->setRange(0, 0);
-    m_animation->setTextVisible(false);
     layout->addWidget(m_file, 1, 1);
     layout->addWidget(m_labelFrom, 2, 0);
     layout->addWidget(m_from, 2, 1);
@@ -53,6 +55,12 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
     m_pause->setObjectName(QStringLiteral("Pause"));
     m_cancel->setDefault(true);
+    m_bar->setObjectName(QStringLiteral("Bar"));
+    m_bar->setTextVisible(false);
+    m_from->setObjectName(QStringLiteral("From"));
+    m_to->setObjectName(QStringLiteral("To"));
+    m_gauge->setObjectName(QStringLiteral("Gauge"));
+    setTabOrder(m_pause, m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(m_pause, &QPushButton::clicked, this, [this] {
         if (m_progress != nullptr) {
@@ -84,6 +92,7 @@ void ProgressDialog::Apply(const ProgressDialogState& state, OperationProgress& 
     m_file->setVisible(!compare);
     m_gauge->setVisible(!compare && state.gaugeVisible);
     m_pause->setVisible(!compare);
+    m_animation->setObjectName(compare ? QStringLiteral("AnimateComp") : QStringLiteral("Flying"));
     m_animation->setVisible(m_animations && state.animation != ProgressAnimation::None);
     m_pause->setText(QStringLiteral("&Pause"));
     Refresh();
@@ -107,8 +116,19 @@ void ProgressDialog::Refresh() {
         return;
     }
     m_file->setText(m_progress->File());
-    m_from->setText(PathForLabel(m_from, m_progress->From()));
-    m_to->setText(PathForLabel(m_to, m_progress->To()));
+    const QString from = m_progress->From();
+    const QString to = m_progress->To();
+    if (m_to->isVisibleTo(this)) {
+        // Shortened together, so that the two lines still differ where the paths do.
+        const ShortPair shown = ShortenPair(from, to, QFontMetrics(m_from->font()),
+                                            std::max(m_from->width(), m_from->minimumWidth()));
+        m_from->setText(shown.from);
+        m_to->setText(shown.to);
+    } else {
+        m_from->setText(PathForLabel(m_from, from));
+    }
+    m_from->setToolTip(from);
+    m_to->setToolTip(to);
     m_gauge->setValue(m_progress->Percent.load());
     const int64_t maximum = m_progress->BarMax.load();
     m_bar->setRange(0, 1000);

@@ -11,10 +11,13 @@ class QTimer;
 
 namespace velmora {
 
+class BusyIndicator;
+
 // The progress windows of file operations: TProgress (copy and delete: file, from, to, bar,
 // the per-file gauge, Pause and Cancel) and TFileOpDlg (content comparison: source, target, bar,
-// Cancel), chosen by the state's window kind. Live values come from OperationProgress on a
-// timer; the buttons act on it at once. UI thread only.
+// Cancel), chosen by the state's window kind. One busy indicator (the animation, when UseAVI
+// is on); From and To are shortened together so that they still differ, whole in tooltips. Live
+// values come from OperationProgress on a timer; the buttons act on it at once. UI thread only.
 class ProgressDialog : public QDialog {
 public:
     explicit ProgressDialog(QWidget* parent);
@@ -39,7 +42,7 @@ private:
     QLabel* m_to;
     QProgressBar* m_gauge;
     QProgressBar* m_bar;
-    QProgressBar* m_animation;
+    BusyIndicator* m_animation;
     bool m_animations = true;
     QPushButton* m_pause;
     QPushButton* m_cancel;

@@ -42,6 +42,14 @@ constexpr ButtonPair kButtons[] = {
 
 }  // namespace
 
+QString MessageBoxText(const QString& caption, const QString& message) {
+    QString body = message.toHtmlEscaped();
+    body.replace(u'\n', QStringLiteral("<br>"));
+    // pre-wrap: runs of spaces in a name show as typed, long lines still wrap.
+    return QStringLiteral("<b>%1</b><br><span style=\"white-space:pre-wrap\">%2</span>")
+        .arg(caption.toHtmlEscaped(), body);
+}
+
 QtInteraction::QtInteraction(QWidget* owner)
     : m_owner(owner),
       m_scanDialog(new TScanDlg(owner)),
@@ -67,8 +75,11 @@ MessageButton QtInteraction::ShowMessage(const Message& message) {
     MessageButton answer = NoButton;
     OnUiThread([&] {
         QMessageBox box(
-            IconOf(message.icon), message.caption, message.text, QMessageBox::NoButton,
+            IconOf(message.icon), message.caption, QString(), QMessageBox::NoButton,
             QApplication::activeWindow() ? QApplication::activeWindow() : m_owner.data());
+        box.setObjectName(QStringLiteral("VelmoraMessage"));
+        box.setTextFormat(Qt::RichText);
+        box.setText(MessageBoxText(message.caption, message.text));
         for (const ButtonPair& pair : kButtons) {
             if (message.buttons & pair.ours) {
                 QPushButton* button = box.addButton(pair.qt);
@@ -90,10 +101,12 @@ MessageButton QtInteraction::ShowMessage(const Message& message) {
 ExcludedNotFoundAnswer QtInteraction::AskExcludedNotFound(const QString& message) {
     ExcludedNotFoundAnswer answer;
     OnUiThread([&] {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Velmora warning"),
-                        message + QStringLiteral("\n\nContinue?"),
+        const QString caption = QStringLiteral("Velmora warning");
+        QMessageBox box(QMessageBox::Warning, caption, QString(),
                         QMessageBox::Yes | QMessageBox::No, m_owner.data());
         box.setObjectName(QStringLiteral("TExcludedNotFound"));
+        box.setTextFormat(Qt::RichText);
+        box.setText(MessageBoxText(caption, message + QStringLiteral("\n\nContinue?")));
         box.setDefaultButton(QMessageBox::No);
         auto* remove = new QCheckBox(QStringLiteral("&Remove from the list after pressing Yes"));
         box.setCheckBox(remove);

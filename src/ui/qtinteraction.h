@@ -11,6 +11,11 @@ class QWidget;
 namespace velmora {
 
 class ProgressDialog;
+
+// A message box's text: the caption again as its first, bold line (window managers cut titles),
+// then the message, HTML-escaped so that names show as typed ("<", "&", runs of spaces).
+QString MessageBoxText(const QString& caption, const QString& message);
+
 class TDiffForm;
 class TScanDlg;
 

@@ -1,11 +1,14 @@
 #include "ui/scandialog.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
+#include "ui/busyindicator.h"
 #include "ui/labelpath.h"
 
 namespace velmora {
@@ -24,27 +27,47 @@ TScanDlg::TScanDlg(QWidget* parent)
       m_fileCaption(new QLabel(QStringLiteral("File:"), this)),
       m_curFile(new QLabel(this)),
       m_progressList(new QProgressBar(this)),
-      m_animateScan(new QProgressBar(this)),
+      m_animateScan(new BusyIndicator(this)),
       m_cancel(new QPushButton(QStringLiteral("Cancel"), this)),
       m_timer(new QTimer(this)) {
     setObjectName(QStringLiteral("TScanDlg"));
     setWindowTitle(QStringLiteral("Scanning"));
+    // Modal for the main window while it shows (not blocking the scan's thread): the old rows
+    // cannot be clicked and the window manager keeps it in front of its parent.
+    setWindowModality(Qt::WindowModal);
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_dirCaption, 0, 0);
     layout->addWidget(m_curDir, 0, 1);
     layout->addWidget(m_fileCaption, 1, 0);
     layout->addWidget(m_curFile, 1, 1);
-    layout->addWidget(m_progressList, 2, 0, 1, 2);
-    layout->addWidget(m_animateScan, 4, 0, 1, 2);
+    layout->addWidget(m_progressList, 2, 0, 1, 3);
+    // The one busy indicator, beside the folder and the file; the bar counts rows.
+    layout->addWidget(m_animateScan, 0, 2, 2, 1, Qt::AlignCenter);
     m_animateScan->setObjectName(QStringLiteral("AnimateScan"));
-    m_animateScan->setRange(0, 0);  // a running bar without a position: busy
-    m_animateScan->setTextVisible(false);
-    layout->addWidget(m_cancel, 3, 0, 1, 2, Qt::AlignCenter);
+    m_progressList->setObjectName(QStringLiteral("ProgressList"));
+    layout->addWidget(m_cancel, 3, 0, 1, 3, Qt::AlignCenter);
     m_curDir->setMinimumWidth(kPathWidth);
     m_cancel->setObjectName(QStringLiteral("CancelBut"));
     m_cancel->setDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, [this] { Cancel(); });
     connect(m_timer, &QTimer::timeout, this, [this] { Refresh(); });
+}
+
+void TScanDlg::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // On losing the focus to the main window while visible, take it back at once, so that Esc
+    // always reaches Cancel. A box the scan shows over this dialog keeps its focus, and so does
+    // another program.
+    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow()) {
+        QTimer::singleShot(0, this, [this] {
+            const QWidget* active = QApplication::activeWindow();
+            const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+            if (isVisible() && owner != nullptr && active == owner) {
+                raise();
+                activateWindow();
+            }
+        });
+    }
 }
 
 void TScanDlg::reject() {
@@ -71,6 +94,8 @@ void TScanDlg::Apply(const ScanDialogState& state, ScanProgress& progress) {
     Refresh();
     if (!isVisible()) {
         show();
+        raise();
+        activateWindow();
         m_timer->start(kRefreshMs);
     }
 }
@@ -85,7 +110,9 @@ void TScanDlg::Refresh() {
     if (m_progress == nullptr) {
         return;
     }
-    m_curDir->setText(PathForLabel(m_curDir, m_progress->CurDir()));
+    const QString folder = m_progress->CurDir();
+    m_curDir->setText(PathForLabel(m_curDir, folder));
+    m_curDir->setToolTip(folder);
     m_curFile->setText(m_progress->CurFile());
     const int64_t maximum = m_progress->ProgressMax.load();
     // The bar counts in thousandths so that millions of entries fit its int range.

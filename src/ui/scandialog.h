@@ -11,9 +11,12 @@ class QTimer;
 
 namespace velmora {
 
+class BusyIndicator;
+
 // TScanDlg: "Scanning" with the folder being read, the file just recorded and, while rows are
 // built, a progress bar. Live values come from ScanProgress on a timer; Cancel (also Enter and
-// Esc) acts on it at once. UI thread only.
+// Esc) acts on it at once. Modal for its parent (the main window) while it shows, and it takes
+// the focus back when the main window gets it. UI thread only.
 class TScanDlg : public QDialog {
 public:
     explicit TScanDlg(QWidget* parent);
@@ -25,7 +28,8 @@ public:
     void Finish();
 
 protected:
-    void reject() override;  // Esc
+    void changeEvent(QEvent* event) override;  // takes the focus back from the main window
+    void reject() override;                    // Esc
 
 private:
     void Refresh();
@@ -38,7 +42,7 @@ private:
     QLabel* m_fileCaption;
     QLabel* m_curFile;
     QProgressBar* m_progressList;
-    QProgressBar* m_animateScan;
+    BusyIndicator* m_animateScan;
     bool m_animations = true;
     QPushButton* m_cancel;
     QTimer* m_timer;

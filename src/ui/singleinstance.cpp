@@ -16,6 +16,15 @@ const QByteArray kRequest = "activate\n";
 const QByteArray kYes = "yes\n";
 const QByteArray kNo = "no\n";
 
+// True when a server accepts connections on the name: a running instance.
+bool SomebodyAnswers(const QString& socketName) {
+    QLocalSocket probe;
+    probe.connectToServer(socketName);
+    const bool connected = probe.waitForConnected(kWaitMs);
+    probe.abort();
+    return connected;
+}
+
 }  // namespace
 
 QString InstanceSocketName() {
@@ -43,8 +52,10 @@ bool ActivatePreviousInstance(const QString& socketName) {
 InstanceServer::InstanceServer(QWidget* window, const QString& socketName)
     : QObject(window), m_window(window), m_server(new QLocalServer(this)) {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(socketName)) {
-        // A socket left behind by an instance that died: take its place.
+    // A socket that still answers belongs to a running instance (this one was started beside it
+    // with arguments or with OneInst off) and stays that instance's; listen() would replace it.
+    // A socket left behind by an instance that died is removed and its name taken.
+    if (!SomebodyAnswers(socketName)) {
         QLocalServer::removeServer(socketName);
         m_server->listen(socketName);
     }
@@ -71,6 +82,10 @@ InstanceServer::InstanceServer(QWidget* window, const QString& socketName)
             });
         }
     });
+}
+
+bool InstanceServer::Listening() const {
+    return m_server->isListening();
 }
 
 }  // namespace velmora

@@ -17,9 +17,13 @@ QString InstanceSocketName();
 bool ActivatePreviousInstance(const QString& socketName = InstanceSocketName());
 
 // The running instance's side: answers ActivatePreviousInstance for `window`. UI thread.
+// When another instance already answers on the name, this one leaves it alone and does not
+// listen (Listening() is false); a stale socket file of a dead instance is taken over.
 class InstanceServer : public QObject {
 public:
     InstanceServer(QWidget* window, const QString& socketName = InstanceSocketName());
+
+    bool Listening() const;
 
 private:
     QWidget* m_window;

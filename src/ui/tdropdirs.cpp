@@ -30,6 +30,15 @@ TDropDirs::TDropDirs(QWidget* parent)
     auto* exSource = new QPushButton(QStringLiteral("&Excluded from Source"), this);
     auto* exTarget = new QPushButton(QStringLiteral("E&xcluded from Target"), this);
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
+    auto* help = new QPushButton(QStringLiteral("&Help"), this);
+    // Help topic 1500 arrives with the help file; until then the button says so.
+    help->setEnabled(false);
+    help->setToolTip(QStringLiteral("Help is not installed"));
+    help->setObjectName(QStringLiteral("HelpDrop"));
+    close->setObjectName(QStringLiteral("Button1"));
+    exSource->setObjectName(QStringLiteral("ExSource"));
+    exTarget->setObjectName(QStringLiteral("ExTarget"));
+    m_replace->setObjectName(QStringLiteral("ReplaceDropped"));
     m_addSource->setObjectName(QStringLiteral("AddSource"));
     m_addTarget->setObjectName(QStringLiteral("AddTarget"));
     auto* group = new QGroupBox(QStringLiteral("&Add checked directories to"), this);
@@ -41,7 +50,19 @@ TDropDirs::TDropDirs(QWidget* parent)
     layout->addWidget(m_dropList);
     layout->addWidget(group);
     layout->addWidget(m_replace);
-    layout->addWidget(close, 0, Qt::AlignRight);
+    auto* closing = new QHBoxLayout;
+    closing->addStretch();
+    closing->addWidget(close);
+    closing->addWidget(help);
+    layout->addLayout(closing);
+    // Tab follows the layout: the list, the add buttons left to right, the check box, Close, Help.
+    const QList<QWidget*> order = {m_dropList, m_addSource, m_addTarget, exSource,
+                                   exTarget,   m_replace,   close,       help};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+    // Never smaller than the layout wants: the check box's caption is never cut.
+    setMinimumSize(layout->sizeHint());
     connect(m_addSource, &QPushButton::clicked, this, [this] { Add(DropTarget::Sources); });
     connect(m_addTarget, &QPushButton::clicked, this, [this] { Add(DropTarget::Targets); });
     connect(exSource, &QPushButton::clicked, this, [this] { Add(DropTarget::ExcludedFromSource); });

@@ -65,7 +65,7 @@ TEST(Wildcard, MatchesFilterTable) {
 
 TEST(Wildcard, BlankFilterTable) {
     struct Case {
-        const char16_t* spec;
+        const char16_t* filter;
         bool blank;
         const char* why;
     };
@@ -76,7 +76,7 @@ TEST(Wildcard, BlankFilterTable) {
         {u";", false, "a semicolon"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FilterPatterns(QStringView(c.spec)).IsBlank(), c.blank) << c.why;
+        EXPECT_EQ(FilterPatterns(QStringView(c.filter)).IsBlank(), c.blank) << c.why;
     }
 }
 

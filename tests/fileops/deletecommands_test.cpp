@@ -47,6 +47,33 @@ TEST(DeleteCommands, CountQuestionTable) {
     }
 }
 
+// One item: the question stays the first line, the item's full path follows it.
+TEST(DeleteCommands, TheQuestionNamesASingleItem) {
+    struct Case {
+        const char* name;
+        const char* side;  // the tree that holds the file
+        void (DeleteCommands::*command)();
+    };
+    const Case cases[] = {
+        {"a.txt", "src", &DeleteCommands::DeleteSourceClick},
+        {"b <&>.txt", "tgt", &DeleteCommands::DeleteBinClick},
+    };
+    for (const Case& c : cases) {
+        test::FileOpsFixture f;
+        setenv("XDG_DATA_HOME", f.tree.Path("data").c_str(), 1);
+        const std::string item = std::string(c.side) + "/" + c.name;
+        f.tree.File(item, "x");
+        f.settings.AutoScan = false;
+        f.Scan();
+        f.ui.answers = {ButtonNo};
+        (f.deletion.*c.command)();
+        unsetenv("XDG_DATA_HOME");
+        ASSERT_EQ(f.ui.messages.size(), 1u) << c.name;
+        EXPECT_EQ(f.ui.messages[0].text, "OK to delete 1 item(s)?\n" + f.Q(item)) << c.name;
+        EXPECT_TRUE(f.Exists(item)) << c.name;
+    }
+}
+
 TEST(DeleteCommands, NoToTheQuestionTouchesNothing) {
     test::FileOpsFixture f;
     f.tree.File("src/a.txt");

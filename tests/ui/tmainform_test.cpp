@@ -10,7 +10,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
+#include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -58,6 +61,73 @@ TEST(TMainForm, ScanShowsTheRowsAndTheSummaryAndUpdateCopies) {
     // The automatic rescan leaves the newer target only.
     EXPECT_EQ(rows->rowCount(), 1);
     EXPECT_EQ(w.form.StatusText(0), "1 newer target file");
+}
+
+// The scanning dialog is modal for the window: a click in the list during a scan neither takes
+// the focus nor changes the old rows' selection, the window cannot keep the focus, and Esc
+// cancels the scan through its progress.
+TEST(TMainForm, TheScanDialogKeepsTheFocusAndEscCancels) {
+    Window w;
+    w.TypeJob();
+    w.form.findChild<QPushButton*>("Compare")->click();
+    ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
+    QTableView* list = w.form.MainList();
+    const int selectedBefore = list->selectionModel()->selectedRows().size();
+    ASSERT_GT(list->model()->rowCount(), 1);
+    // The user works in the window when the scan starts. (The offscreen platform also leaves its
+    // focus on a hidden dialog until another window is activated.)
+    w.form.activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &w.form; }));
+    // The keyboard is in the source box (a finished scan left it on the list).
+    w.form.findChild<QComboBox*>("ComboSource")->setFocus();
+
+    // A scan paused by the script: it shows the dialog through the window's own interaction and
+    // waits until it is cancelled.
+    std::atomic<bool> cancelRequested{false};
+    ScanProgress progress(cancelRequested);
+    std::atomic<bool> shown{false};
+    // However the test ends, the scripted scan ends before the window goes.
+    const auto finish = qScopeGuard([&] {
+        progress.Cancel();
+        WaitFor([&] { return !w.form.Busy(); });
+    });
+    w.form.RunCommand([&] {
+        w.form.User().ShowScanDialog(ScanDialogState{}, progress);
+        shown = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!progress.CancelRequested() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        w.form.User().CloseScanDialog();
+    });
+    ASSERT_TRUE(WaitFor([&] { return shown.load(); }));
+    auto* dialog = w.form.findChild<QDialog*>("TScanDlg");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->parentWidget(), &w.form);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == dialog; }));
+
+    // A click on the last row, delivered to the window as the window system would.
+    const QRect last = list->visualRect(list->model()->index(list->model()->rowCount() - 1, 0));
+    const QPoint at = list->viewport()->mapTo(&w.form, last.center());
+    QTest::mouseClick(w.form.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+    EXPECT_NE(w.form.focusWidget(), list);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), selectedBefore);
+    EXPECT_EQ(QApplication::activeWindow(), dialog);
+
+    // The window made active anyway (a window manager may do so): the dialog takes it back.
+    w.form.activateWindow();
+    list->setFocus();
+    QTest::qWait(100);  // the activation is delivered, and any answer to it
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == dialog; }));
+
+    // Esc, typed where the keyboard goes now, cancels the scan.
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([&] { return progress.CancelRequested(); }));
+    ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST(TMainForm, HeaderClickSortsAndKeepsTheSelection) {
@@ -257,7 +327,12 @@ void AnswerNextBox(QMessageBox::StandardButton button, QString* seenText, int at
             }
             return;
         }
-        *seenText = box->text();
+        // The box repeats its caption as the first line; the message follows.
+        QTextDocument shown;
+        shown.setHtml(box->text());
+        const QString plain = shown.toPlainText();
+        const QString first = box->windowTitle() + u'\n';
+        *seenText = plain.startsWith(first) ? plain.mid(first.size()) : "no caption: " + plain;
         box->button(button)->click();
     });
 }

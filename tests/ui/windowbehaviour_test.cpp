@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <atomic>
@@ -48,7 +49,10 @@ void AnswerNextBox(QMessageBox::StandardButton button, QString& text) {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(widget);
             if (box != nullptr && box->isVisible()) {
-                text = box->text();
+                // The caption comes first, bold; the message follows it.
+                QTextDocument shown;
+                shown.setHtml(box->text());
+                text = shown.toPlainText().section(u'\n', 1);
                 box->button(button)->click();
                 poll->deleteLater();
                 return;
