@@ -33,10 +33,12 @@ struct ProgramSettings {
     int MinDele = 1;
     bool WarnDirs = true;
     // [Config]: result list
-    bool UseIcons = false;
+    // Coloured rows and icons from the start: the toolkit's plain drawing shows the list after a
+    // scan as one block of selection colour.
+    bool UseIcons = true;
     bool ShowGrid = false;
     bool AutoRefresh = false;
-    bool Owner = false;
+    bool Owner = true;
     QString ListOrder = QStringLiteral("><?-!=#");  // the symbol order in force
     // [Config]: windows, dialogs and the rest
     int DblClick = 5;

@@ -45,7 +45,7 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         text.setLeft(text.left() + side + 4);
     }
     const QString shown =
-        option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width());
+        option.fontMetrics.elidedText(index.data().toString(), option.textElideMode, text.width());
     const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
     painter->drawText(text, static_cast<int>(alignment), shown);
     painter->restore();

@@ -16,8 +16,8 @@ int ColorSlot(ResultSymbol symbol, bool selected, bool listHasFocus);
 QColor ColorOf(int value);
 
 // Draws the rows in the colours of their symbols when "Use colors in main list" was on at start:
-// the whole row in the slot's background, the cell text in its text colour, shortened with
-// "..." when it does not fit. UI thread only.
+// the whole row in the slot's background, the cell text in its text colour, shortened the way
+// the list says when it does not fit. UI thread only.
 class RowDelegate : public QStyledItemDelegate {
 public:
     RowDelegate(const ProgramSettings& settings, QObject* parent);

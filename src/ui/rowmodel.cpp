@@ -3,6 +3,7 @@
 #include <QMimeDatabase>
 
 #include "engine/cellformat.h"
+#include "ui/busycursor.h"
 
 namespace velmora {
 
@@ -47,6 +48,13 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
     }
     const ColumnLayout& column = m_window.Columns[index.column()];
     switch (role) {
+        case Qt::ToolTipRole:
+            // Names and paths are shortened in the middle to fit their columns.
+            if (const Column shown = ColumnOfTag(column.Tag);
+                shown != Column::Name && shown != Column::Path) {
+                return {};
+            }
+            [[fallthrough]];
         case Qt::DisplayRole:
             return CellText(m_driver.Results, m_driver.Results.RowList[index.row()],
                             ColumnOfTag(column.Tag), m_driver.Options);
@@ -105,13 +113,17 @@ void RowModel::EndRebuild() {
     endResetModel();
 }
 
-int RowModel::SortSection() const {
+int RowModel::SectionOf(Column column) const {
     for (int section = 0; section < columnCount(); ++section) {
-        if (m_window.Columns[section].Tag == m_driver.SortOrder.Sort) {
+        if (ColumnOfTag(m_window.Columns[section].Tag) == column) {
             return section;
         }
     }
     return -1;
+}
+
+int RowModel::SortSection() const {
+    return SectionOf(ColumnOfTag(m_driver.SortOrder.Sort));
 }
 
 Qt::SortOrder RowModel::SortOrder() const {
@@ -122,10 +134,15 @@ void RowModel::SortBySection(int section, QItemSelectionModel& selection) {
     if (!Available() || section < 0 || section >= columnCount()) {
         return;
     }
+    const BusyCursor busy;
     RowsFromSelection(selection);
-    emit layoutAboutToBeChanged();
+    // The rows hold the selection while they move: a selection model that still held the
+    // scattered ranges a scan leaves would save and restore an index for every selected cell
+    // around the layout change.
+    selection.clearSelection();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     m_commands.MainListColumnClick(m_window.Columns[section].Tag);
-    emit layoutChanged();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     SelectionFromRows(selection);
 }
 
@@ -161,7 +178,10 @@ void RowModel::SelectionFromRows(QItemSelectionModel& selection) const {
         ranges.select(index(static_cast<int>(i), 0), index(static_cast<int>(end), last));
         i = end + 1;
     }
-    selection.select(ranges, QItemSelectionModel::ClearAndSelect);
+    // Emptied first: replacing one selection by another compares their ranges pair by pair,
+    // which for the tens of thousands of ranges of a scan takes seconds.
+    selection.clearSelection();
+    selection.select(ranges, QItemSelectionModel::Select);
 }
 
 }  // namespace velmora

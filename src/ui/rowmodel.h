@@ -37,6 +37,13 @@ public:
     void BeginRebuild();
     void EndRebuild();
 
+    // Which cell a column shows (a Column's tag), and the column that shows a cell (-1: none).
+    int Tag(int section) const { return m_window.Columns[section].Tag; }
+    int SectionOf(Column column) const;
+
+    // The rows behind the list, for measuring them; not while they are rebuilt.
+    const std::vector<TMyListItem>& Rows() const { return m_driver.Results.RowList; }
+
     // The column whose tag is the sort column, and the direction, for the header's indicator.
     int SortSection() const;
     Qt::SortOrder SortOrder() const;

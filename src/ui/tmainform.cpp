@@ -26,6 +26,8 @@
 #include "settings/settingsstore.h"
 #include "settings/tini.h"
 #include "ui/browsing.h"
+#include "ui/columnfit.h"
+#include "ui/columnstretch.h"
 #include "ui/commandsurfaces.h"
 #include "ui/jobpanel.h"
 #include "ui/menukeysfirst.h"
@@ -109,6 +111,19 @@ TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool sav
 TMainForm::~TMainForm() = default;
 
 void TMainForm::Reload() {
+    TakeSettings();
+    // Placement and columns come from the program's settings only: a settings file opened later
+    // does not move or resize what the user arranged.
+    for (int section = 0; section < static_cast<int>(m_model.Columns.size()); ++section) {
+        m_mainList->setColumnWidth(section, m_model.Columns[section].Width);
+    }
+    m_fitColumns = ColumnsAsDesigned(m_model);
+    if (m_model.Width > 0) {
+        setGeometry(m_model.Left, m_model.Top, m_model.Width, m_model.Height);
+    }
+}
+
+void TMainForm::TakeSettings() {
     // The recent-file items: as many as there are slots at start-up, made once.
     QMenu* file = m_surfaces->Menu(QStringLiteral("FileMenu"));
     QAction* exit = m_surfaces->Action(QStringLiteral("FileExitI"));
@@ -128,17 +143,6 @@ void TMainForm::Reload() {
     }
     m_mainList->horizontalHeader()->setSortIndicator(m_rowModel.SortSection(),
                                                      m_rowModel.SortOrder());
-    // Placement and columns come from the program's settings at start only: a settings file
-    // opened later does not move or resize what the user arranged.
-    if (!m_placementRestored) {
-        m_placementRestored = true;
-        for (int section = 0; section < static_cast<int>(m_model.Columns.size()); ++section) {
-            m_mainList->setColumnWidth(section, m_model.Columns[section].Width);
-        }
-        if (m_model.Width > 0) {
-            setGeometry(m_model.Left, m_model.Top, m_model.Width, m_model.Height);
-        }
-    }
     WidgetsFromJob();
 }
 
@@ -155,6 +159,8 @@ void TMainForm::BuildList() {
     m_mainList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_mainList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_mainList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_mainList->setTextElideMode(Qt::ElideMiddle);
+    new ColumnStretch(*m_mainList, m_rowModel);
     m_mainList->setShowGrid(m_settings.ShowGrid);
     m_mainList->verticalHeader()->hide();
     m_mainList->verticalHeader()->setDefaultSectionSize(m_mainList->fontMetrics().height() + 4);
@@ -264,6 +270,13 @@ void TMainForm::CommandFinished() {
         m_commands.Driver.SwapSides();
     }
     m_rowModel.SelectionFromRows(*m_mainList->selectionModel());
+    if (m_rowModel.rowCount() > 0) {
+        if (std::exchange(m_fitColumns, false)) {
+            FitWindowAndColumns(*this, *m_mainList, m_rowModel);
+        } else {
+            WidenValueColumns(*m_mainList, m_rowModel);
+        }
+    }
     m_mainList->horizontalHeader()->setSortIndicator(m_rowModel.SortSection(),
                                                      m_rowModel.SortOrder());
     m_jobPanel->WidgetsFromChangedJob(m_model, m_jobAtStart);
@@ -446,6 +459,9 @@ void TMainForm::showEvent(QShowEvent* event) {
     // The job panel's layout scales with the window down to 75 % of its first width.
     if (!m_referenceWidthSet) {
         m_referenceWidthSet = true;
+        if (m_fitColumns) {
+            FitWindowAndColumns(*this, *m_mainList, m_rowModel);
+        }
         FitToolBar();
         setMinimumWidth(std::max(kMinimumWidth, static_cast<int>(std::lround(width() * 0.75))));
     }

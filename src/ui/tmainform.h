@@ -31,7 +31,8 @@ public:
     TMainForm(ProgramSettings& settings, MainWindowModel& model, bool saveAtClose = true);
     ~TMainForm() override;
 
-    // Takes the settings and the model into the widgets again (after they were loaded).
+    // Takes the settings and the model into the widgets, placement and columns included (after
+    // the program's settings were loaded).
     void Reload();
 
     // Runs `work` on a worker thread with the job and the selection taken from the widgets, and
@@ -62,6 +63,9 @@ protected:
 private:
     // The command table: every menu item, pop-up item and tool button with its handler.
     std::vector<WindowCommand> CommandTable();
+    // The settings and the job into the widgets, without placement and columns (after a
+    // settings file was loaded).
+    void TakeSettings();
     void BuildList();
     void Invoke(const WindowCommand& command);
     void CommandFinished();
@@ -115,10 +119,11 @@ private:
     CompareJob m_jobAtStart;  // the job as the running command began with it
     std::function<void()> m_afterwards;
     bool m_referenceWidthSet = false;
-    bool m_placementRestored = false;
     int m_completedScansAtStart = 0;
     bool m_swapPending = false;        // Swap pressed while a command ran
     bool m_closeAfterCommand = false;  // the user asked to stop the command and quit
+    // No column widths were saved: the first rows a command shows size the columns and window.
+    bool m_fitColumns = false;
 };
 
 }  // namespace velmora

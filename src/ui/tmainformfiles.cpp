@@ -16,7 +16,7 @@ void TMainForm::LoadSettings(const QString& path) {
     if (loaded == SettingsFileLoad::NotFound) {
         return;
     }
-    Reload();
+    TakeSettings();
     if (loaded == SettingsFileLoad::ScanNow) {
         RunCommand([this] { m_commands.Driver.CompareClick(m_commands.Job); });
     }

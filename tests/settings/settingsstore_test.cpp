@@ -73,6 +73,35 @@ TEST(SettingsStore, DaylightHoursDefaultTable) {
     }
 }
 
+TEST(SettingsStore, ColouredRowsAndIconsUnlessTheFileSaysOtherwise) {
+    struct Case {
+        const char* config;
+        bool owner;
+        bool useIcons;
+    };
+    const Case cases[] = {
+        {"", true, true},
+        {"Owner=0\nUseIcons=0\n", false, false},
+        {"Owner=0\n", false, true},
+        {"UseIcons=0\n", true, false},
+        {"Owner=1\nUseIcons=1\n", true, true},
+    };
+    for (const Case& c : cases) {
+        test::TempTree tree;
+        tree.File("velmo.ini", std::string("[Config]\n") + c.config);
+        Loaded loaded;
+        Load(tree.Path("velmo.ini"), loaded);
+        EXPECT_EQ(loaded.settings.Owner, c.owner) << c.config;
+        EXPECT_EQ(loaded.settings.UseIcons, c.useIcons) << c.config;
+    }
+    // No file at all is a new file too.
+    test::TempTree tree;
+    Loaded loaded;
+    Load(tree.Path("missing.ini"), loaded);
+    EXPECT_TRUE(loaded.settings.Owner);
+    EXPECT_TRUE(loaded.settings.UseIcons);
+}
+
 TEST(SettingsStore, ANewFileHoldsEveryKeyInItsOrder) {
     test::TempTree tree;
     const std::string path = tree.Path("velmo.ini");

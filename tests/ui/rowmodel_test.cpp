@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QSet>
 
 #include "scriptedinteraction.h"
 #include "temptree.h"
@@ -67,6 +69,95 @@ TEST(RowModel, HeaderClicksSortAndTheSelectionFollowsTheRows) {
     EXPECT_EQ(s.Column(0), QStringList({"a", "b", "c"}));
     EXPECT_EQ(s.model.SortOrder(), Qt::DescendingOrder);
     EXPECT_EQ(selection.selectedRows().front().row(), 0);
+}
+
+// The names of the selected rows, in list order.
+QStringList SelectedNames(const RowModel& model, const QItemSelectionModel& selection) {
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (selection.isRowSelected(row)) {
+            names.append(model.index(row, 0).data().toString());
+        }
+    }
+    return names;
+}
+
+TEST(RowModel, ScatteredSelectionsTravelWithTheirRowsThroughSorts) {
+    // Sizes run against the names, so that every sort puts the selected rows elsewhere.
+    test::TempTree tree;
+    const QStringList names = {"a", "b", "c", "d", "e", "f", "g", "h"};
+    for (int n = 0; n < names.size(); ++n) {
+        tree.File("src/" + names[n].toStdString(), std::string(names.size() - n, 'x'));
+    }
+    test::ScriptedInteraction ui;
+    MainWindowModel window;
+    window.Job.Source = QString::fromStdString(tree.Path("src"));
+    window.Job.Target = QString::fromStdString(tree.Path("tgt"));
+    tree.Dir("tgt");
+    ScanDriver driver(ui);
+    ResultListCommands commands(driver, ui);
+    RowModel model(driver, commands, window);
+    model.BeginRebuild();
+    driver.CompareClick(window.Job);
+    model.EndRebuild();
+    ASSERT_EQ(model.rowCount(), names.size());
+
+    QItemSelectionModel selection(&model);
+    for (const int row : {0, 2, 3, 6}) {  // three separate runs: a, c+d, g
+        selection.select(model.index(row, 0),
+                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    const QSet<QString> chosen = {"a", "c", "d", "g"};
+    struct Click {
+        int section;
+        QStringList order;
+    };
+    const Click clicks[] = {
+        {2, {"h", "g", "f", "e", "d", "c", "b", "a"}},  // source size ascending
+        {2, {"a", "b", "c", "d", "e", "f", "g", "h"}},  // and descending
+        {0, {"a", "b", "c", "d", "e", "f", "g", "h"}},  // name
+        {0, {"h", "g", "f", "e", "d", "c", "b", "a"}},  // name descending
+        {1, {"h", "g", "f", "e", "d", "c", "b", "a"}},  // path: all equal, order kept
+    };
+    for (const Click& click : clicks) {
+        model.SortBySection(click.section, selection);
+        QStringList order;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            order.append(model.index(row, 0).data().toString());
+        }
+        EXPECT_EQ(order, click.order) << click.section;
+        const QStringList selected = SelectedNames(model, selection);
+        EXPECT_EQ(QSet<QString>(selected.begin(), selected.end()), chosen) << click.section;
+        EXPECT_EQ(selection.selectedRows().size(), chosen.size()) << click.section;
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the busy cursor went with the sort
+}
+
+TEST(RowModel, NamesAndPathsShowTheirWholeTextAsTooltip) {
+    Scanned s;
+    const QString longName(200, u'n');
+    s.tree.File("src/deep/er/" + longName.toStdString(), "1");
+    s.model.BeginRebuild();
+    s.driver.CompareClick(s.window.Job);
+    s.model.EndRebuild();
+    bool found = false;
+    for (int row = 0; row < s.model.rowCount(); ++row) {
+        const QString name = s.model.index(row, 0).data().toString();
+        for (int section = 0; section < s.model.columnCount(); ++section) {
+            const QModelIndex cell = s.model.index(row, section);
+            const QVariant tip = cell.data(Qt::ToolTipRole);
+            if (section <= 1) {
+                EXPECT_EQ(tip.toString(), cell.data().toString()) << row << " " << section;
+            } else {
+                EXPECT_FALSE(tip.isValid()) << row << " " << section;
+            }
+        }
+        if (name == longName) {
+            found = true;
+            EXPECT_TRUE(s.model.index(row, 1).data(Qt::ToolTipRole).toString().contains("deep/er"));
+        }
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST(RowModel, IconsOnlyWhenAskedForAndOnlyBesideNames) {

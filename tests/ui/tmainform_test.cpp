@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
@@ -294,6 +295,60 @@ TEST(TMainForm, AHeaderClickSortStaysForTheNextScanAndIsSaved) {
     EXPECT_EQ(header->sortIndicatorOrder(), order);
     EXPECT_EQ(w.form.MainList()->model()->index(0, 0).data(), first);
     EXPECT_EQ(w.settings.UpDown, order == Qt::AscendingOrder ? 1 : -1);
+}
+
+TEST(TMainForm, NamesAndPathsTakeWhatTheWindowGains) {
+    Window w;
+    QTableView* list = w.form.MainList();
+    std::vector<int> before;
+    for (int section = 0; section < list->model()->columnCount(); ++section) {
+        before.push_back(list->columnWidth(section));
+    }
+    w.form.resize(w.form.width() + 300, w.form.height());
+    QApplication::processEvents();
+    EXPECT_EQ(list->columnWidth(0) + list->columnWidth(1), before[0] + before[1] + 300);
+    EXPECT_GT(list->columnWidth(0), before[0]);
+    EXPECT_GT(list->columnWidth(1), before[1]);
+    for (int section = 2; section < list->model()->columnCount(); ++section) {
+        EXPECT_EQ(list->columnWidth(section), before[section]) << section;
+    }
+    w.form.resize(w.form.width() - 300, w.form.height());
+    QApplication::processEvents();
+    EXPECT_EQ(list->columnWidth(0) + list->columnWidth(1), before[0] + before[1]);
+}
+
+TEST(TMainForm, TheFirstScanFitsColumnsThatWereNotSaved) {
+    for (const bool saved : {false, true}) {
+        Window w;
+        if (saved) {
+            for (ColumnLayout& column : w.model.Columns) {
+                column.Width = 50;
+            }
+            w.model.Width = w.form.width();
+            w.model.Height = w.form.height();
+            w.form.Reload();
+        }
+        const std::string longName(200, 'x');
+        w.tree.SizedFile("src/big.iso", int64_t{3400} * 1024 * 1024).File("src/" + longName, "l");
+        w.TypeJob();
+        w.form.findChild<QPushButton*>("Compare")->click();
+        ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
+        QTableView* list = w.form.MainList();
+        QAbstractItemModel* rows = list->model();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            for (const int section : {2, 3}) {  // source size and date: never cut
+                const QString text = rows->index(row, section).data().toString();
+                EXPECT_GE(list->columnWidth(section), list->fontMetrics().horizontalAdvance(text))
+                    << saved << " " << text.toStdString();
+            }
+        }
+        if (saved) {
+            EXPECT_EQ(list->columnWidth(0), 50);  // as the user left it
+        } else {
+            EXPECT_GT(list->columnWidth(0), 80);  // the long name asked for more
+            EXPECT_LE(w.form.width(), w.form.screen()->availableGeometry().width());
+        }
+    }
 }
 
 TEST(TMainForm, DroppingTwoFilesOfOneFolderOffersThatFolder) {

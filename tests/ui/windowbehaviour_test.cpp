@@ -155,6 +155,9 @@ TEST(WindowMenus, RecentFilesSitAboveExitAndOpeningOneKeepsThePlacement) {
     w.tree.File("job.vmp", "[Options]\nSource=" + w.tree.Path("src") +
                                "\nTarget=" + w.tree.Path("tgt") + "\n");
     w.model.RecentFiles = {QString::fromStdString(w.tree.Path("job.vmp")), "", "", ""};
+    for (ColumnLayout& column : w.model.Columns) {
+        column.Width = 70;  // saved: no fitting to the contents
+    }
     w.form.Reload();
     QMenu* file = w.form.findChild<QMenu*>("FileMenu");
     emit file->aboutToShow();
