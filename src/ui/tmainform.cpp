@@ -1,6 +1,7 @@
 #include "ui/tmainform.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -86,8 +87,10 @@ TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool sav
                                      [this](const WindowCommand& command) { Invoke(command); });
     connect(m_surfaces, &CommandSurfaces::MenuOpening, this, &TMainForm::MenuOpening);
     BuildList();
-    for (QLineEdit* box : m_jobPanel->findChildren<QLineEdit*>()) {
+    // The keys reach the box first and its line edit from there: both are watched.
+    for (QComboBox* box : m_jobPanel->findChildren<QComboBox*>()) {
         new MenuKeysFirst(*this, *box);
+        new MenuKeysFirst(*this, *box->lineEdit());
     }
     connect(&m_runner, &CommandRunner::Finished, this, &TMainForm::CommandFinished);
     connect(&m_interaction, &QtInteraction::StatusShown, this, &TMainForm::ShowStatus);
