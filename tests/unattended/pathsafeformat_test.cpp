@@ -21,9 +21,9 @@ TEST(PathSafeFormat, LocalePatternsInTheListsFormatLanguage) {
         {"AP h:mm:ss", "h:nn:ss"},
         {"d. MMMM yyyy", "d. MMMM yyyy"},
         {"yyyy'年'M'月'd'日'", "yyyy年M月d日"},  // no letters of ours: no quotes needed
-        {"d 'de' MMMM", "d' de 'MMMM"},
-        {"dd.MM.yyyy 'r.'", "dd.MM.yyyy' r.'"},
-        {"HH 'h' mm", "hh' h 'nn"},
+        {"d 'de' MMMM", "d 'de' MMMM"},
+        {"dd.MM.yyyy 'r.'", "dd.MM.yyyy 'r'."},
+        {"HH 'h' mm", "hh 'h' nn"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatLanguagePattern(c.qtPattern), c.format) << c.qtPattern.toStdString();
