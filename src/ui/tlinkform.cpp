@@ -246,11 +246,11 @@ TLinkForm::TLinkForm(const ProgramSettings& settings, QWidget* parent)
 QMenu* TLinkForm::TokenMenu(QLineEdit* field, const char* serial, const char* date,
                             const char* dateTime) {
     auto* menu = new QMenu(this);
-    const auto item = [=](const char* name, const QString& caption, auto token) {
+    const auto item = [this, menu, field](const char* name, const QString& caption, auto token) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this,
-                [=] { field->setText(field->text() + token()); });
+                [field, token] { field->setText(field->text() + token()); });
     };
     item(serial, QStringLiteral("(Serial number)"), [] { return QStringLiteral("|1|"); });
     item(date, QStringLiteral("(Date)"), [] { return u'|' + PathSafeDateFormat() + u'|'; });

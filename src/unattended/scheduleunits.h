@@ -24,8 +24,9 @@ QString UnitNameEscape(const QString& text);
 QString ServiceName(const QString& launcherName);
 QString TimerName(const QString& launcherName);
 
-// ExecStart's value: the program and each argument in double quotes with systemd's escapes (\\
-// and \" inside, "%" written "%%", "$" written "$$"), so that systemd passes them unchanged.
+// ExecStart's value: the program and each argument in double quotes with systemd's escapes
+// inside (a backslash doubled, \" for a quote, \t for a tab), "%" written "%%" and "$" written
+// "$$", so that systemd passes them unchanged.
 QString SystemdExecLine(const QString& program, const QStringList& arguments);
 
 QString ServiceContent(const QString& launcherName, const QString& program,

@@ -79,7 +79,7 @@ TEST(TLinkForm, OpeningTakesTheWindowsJobAndKeepsTheOtherFields) {
                       QString::fromStdString(window.tree.Path("tgt")));
             EXPECT_EQ(Field(*dialog, "LinkFilter")->text(), "*.txt");
             EXPECT_EQ(Field(*dialog, "LinkVmp")->text(), "/jobs/night.vmp");
-            EXPECT_TRUE(Field<QCheckBox>(*dialog, "LinkAPI")->isChecked());
+            EXPECT_EQ(Field<QCheckBox>(*dialog, "LinkAPI")->isChecked(), !again);
             EXPECT_TRUE(Field<QCheckBox>(*dialog, "RecurseSub")->isChecked());
             EXPECT_EQ(Field(*dialog, "LinkLine")->text(), "");
             auto* help = Field<QPushButton>(*dialog, "LinkHelp");
@@ -209,10 +209,10 @@ TEST(TLinkForm, OkWritesTheLauncherUnderTheNameGivenAndReplacesAnOldOne) {
         b.form.LinkOKClick();
         EXPECT_EQ(b.form.result(), QDialog::Accepted);
         const std::string content = test::ReadFile(b.tree.Path(c.written));
-        EXPECT_NE(content.find("\nExec=/usr/bin/velmo /s /data/a /t /data/b /r /u\n"),
+        EXPECT_NE(content.find("\nExec=/usr/bin/velmo /s /data/a /f \"*\" /t /data/b /r /u\n"),
                   std::string::npos)
             << c.written << ": " << content;
-        EXPECT_EQ(Field(b.form, "LinkLine")->text(), " /s /data/a /t /data/b /r /u");
+        EXPECT_EQ(Field(b.form, "LinkLine")->text(), R"( /s /data/a /f "*" /t /data/b /r /u)");
     }
     EXPECT_EQ(test::CountEntries(b.tree.Root()), 3);
 }
