@@ -2,8 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QToolButton>
 
 #include "unattended/desktopentryexec.h"
@@ -35,132 +39,142 @@ QFileDialog::Options ChooserOptions(const ProgramSettings& settings) {
     return settings.ExpView ? QFileDialog::DontUseNativeDialog : QFileDialog::Options();
 }
 
+// Folder names complete as they are typed.
+void CompleteFolders(QObject* owner, const QList<QLineEdit*>& fields) {
+    auto* folders = new QFileSystemModel(owner);
+    folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    folders->setRootPath(QString());
+    for (QLineEdit* field : fields) {
+        auto* completer = new QCompleter(folders, field);
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        field->setCompleter(completer);
+    }
+}
+
+// A launcher named without a folder goes on the desktop, where launchers are looked for.
+QString OnTheDesktop(const QString& path) {
+    return QDir::isRelativePath(path)
+               ? QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+                     .filePath(path)
+               : path;
+}
+
 }  // namespace
 
 TLinkForm::TLinkForm(const ProgramSettings& settings, QWidget* parent)
     : QDialog(parent),
       m_settings(settings),
       m_program(QCoreApplication::applicationFilePath()),
-      m_unitPlace(DefaultUnitPlace()),
-      m_linkFile(Named(new QLineEdit(this), "LinkFile")),
-      m_linkVmp(Named(new QLineEdit(this), "LinkVmp")),
-      m_linkSource(Named(new QLineEdit(this), "LinkSource")),
-      m_linkFilter(Named(new QLineEdit(this), "LinkFilter")),
-      m_linkTarget(Named(new QLineEdit(this), "LinkTarget")),
-      m_linkLog(Named(new QLineEdit(this), "LinkLog")),
-      m_linkArchive(Named(new QLineEdit(this), "LinkArchive")),
-      m_linkBackup(Named(new QLineEdit(this), "LinkBackup")),
-      m_linkSourceBrowse(
-          Named(new QPushButton(QStringLiteral("S&ource..."), this), "LinkSourceBrowse")),
-      m_linkTargetBrowse(
-          Named(new QPushButton(QStringLiteral("&Target..."), this), "LinkTargetBrowse")),
-      m_linkLogBrowse(
-          Named(new QPushButton(QStringLiteral("&Log file..."), this), "LinkLogBrowse")),
-      m_linkUpdate(Named(new QRadioButton(QStringLiteral("&Update"), this), "LinkUpdate")),
-      m_linkSynchronize(
-          Named(new QRadioButton(QStringLiteral("S&ynchronize"), this), "LinkSynchronize")),
-      m_linkMirror(Named(new QRadioButton(QStringLiteral("&Mirror"), this), "LinkMirror")),
-      m_linkNone(Named(new QRadioButton(QStringLiteral("None"), this), "LinkNone")),
-      m_recurseSub(Named(new QCheckBox(QStringLiteral("Subdi&rectories"), this), "RecurseSub")),
-      m_linkAPI(Named(new QCheckBox(QStringLiteral("&API calls"), this), "LinkAPI")),
-      m_linkHidden(Named(new QCheckBox(QStringLiteral("Run &hidden"), this), "LinkHidden")),
-      m_linkForget(Named(new QCheckBox(QStringLiteral("For&get changes"), this), "LinkForget")),
-      m_linkQuit(
-          Named(new QCheckBox(QStringLiteral("&Quit after action completed"), this), "LinkQuit")),
-      m_linkExecute(Named(new QComboBox(this), "LinkExecute")),
-      m_linkSchedule(Named(new QComboBox(this), "LinkSchedule")),
-      m_linkLine(Named(new QLineEdit(this), "LinkLine")),
-      m_linkOK(Named(new QPushButton(QStringLiteral("OK"), this), "LinkOK")) {
+      m_unitPlace(DefaultUnitPlace()) {
     setObjectName(QStringLiteral("TLinkForm"));
     setWindowTitle(QStringLiteral("Create shortcut"));
-    auto* fileBrowse =
-        Named(new QPushButton(QStringLiteral("&Shortcut..."), this), "LinkFileBrowse");
-    auto* vmpBrowse =
-        Named(new QPushButton(QStringLiteral("&.vmp file..."), this), "LinkVmpBrowse");
-    auto* archiveBrowse =
-        Named(new QPushButton(QStringLiteral("Archive..."), this), "LinkArchiveBrowse");
-    auto* backupBrowse =
-        Named(new QPushButton(QStringLiteral("Backup..."), this), "LinkBackupBrowse");
+    // Widgets are made row by row, left to right: Tab follows the order in which they were made.
+    auto* layout = new QGridLayout(this);
+    int row = 0;
+    const auto button = [this](const char* caption, const char* name) {
+        return Named(new QPushButton(QLatin1String(caption), this), name);
+    };
+    // A row of a button or label and a field; `tokensName` adds the button of the token menu.
+    const auto fieldRow = [&](QWidget* left, const char* name, const char* tokensName = nullptr) {
+        auto* field = Named(new QLineEdit(this), name);
+        layout->addWidget(left, row, 0);
+        layout->addWidget(field, row, 1, 1, tokensName != nullptr ? 3 : 4);
+        if (tokensName != nullptr) {
+            auto* menuButton = Named(new QToolButton(this), tokensName);
+            menuButton->setPopupMode(QToolButton::InstantPopup);
+            menuButton->setText(QStringLiteral("|...|"));
+            menuButton->setToolTip(QStringLiteral("Insert a serial number or the date"));
+            layout->addWidget(menuButton, row, 4);
+        }
+        ++row;
+        return field;
+    };
+    auto* fileBrowse = button("&Shortcut...", "LinkFileBrowse");
+    m_linkFile = fieldRow(fileBrowse, "LinkFile");
+    auto* vmpBrowse = button("&.vmp file...", "LinkVmpBrowse");
+    m_linkVmp = fieldRow(vmpBrowse, "LinkVmp");
+    m_linkSourceBrowse = button("S&ource...", "LinkSourceBrowse");
+    m_linkSource = fieldRow(m_linkSourceBrowse, "LinkSource");
     auto* filterLabel = new QLabel(QStringLiteral("&Filter:             "), this);
+    m_linkFilter = fieldRow(filterLabel, "LinkFilter");
     filterLabel->setBuddy(m_linkFilter);
-    auto* archiveTokens = Named(new QToolButton(this), "LinkArchiveTokens");
-    auto* backupTokens = Named(new QToolButton(this), "LinkBackupTokens");
-    for (auto [button, menu] :
-         {std::pair{archiveTokens,
-                    TokenMenu(m_linkArchive, "FormatSerial", "FormatDate", "FormatDateTime")},
-          std::pair{backupTokens, TokenMenu(m_linkBackup, "MenuItem1", "Date1", "Dateandtime1")}}) {
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::InstantPopup);
-        button->setText(QStringLiteral("|...|"));
-        button->setToolTip(QStringLiteral("Insert a serial number or the date"));
-    }
+    m_linkTargetBrowse = button("&Target...", "LinkTargetBrowse");
+    m_linkTarget = fieldRow(m_linkTargetBrowse, "LinkTarget");
+    m_linkLogBrowse = button("&Log file...", "LinkLogBrowse");
+    m_linkLog = fieldRow(m_linkLogBrowse, "LinkLog");
+    auto* archiveBrowse = button("Archive...", "LinkArchiveBrowse");
+    m_linkArchive = fieldRow(archiveBrowse, "LinkArchive", "LinkArchiveTokens");
+    auto* backupBrowse = button("Backup...", "LinkBackupBrowse");
+    m_linkBackup = fieldRow(backupBrowse, "LinkBackup", "LinkBackupTokens");
+    findChild<QToolButton*>(QStringLiteral("LinkArchiveTokens"))
+        ->setMenu(TokenMenu(m_linkArchive, "FormatSerial", "FormatDate", "FormatDateTime"));
+    findChild<QToolButton*>(QStringLiteral("LinkBackupTokens"))
+        ->setMenu(TokenMenu(m_linkBackup, "MenuItem1", "Date1", "Dateandtime1"));
     m_linkArchive->setToolTip(
         QStringLiteral("Folder that receives the target files about to be replaced"));
     m_linkBackup->setToolTip(
         QStringLiteral("Folder that receives the source files about to be copied"));
     m_linkLog->setToolTip(QStringLiteral("File that receives the list after the scan"));
     m_linkFile->setMinimumWidth(kFieldWidth);
-    m_linkLine->setPlaceholderText(QStringLiteral("Arguments of the shortcut"));
 
     auto* actions = Named(new QGroupBox(QStringLiteral("Action"), this), "LinkAction");
     auto* actionRow = new QHBoxLayout(actions);
-    for (QRadioButton* radio : {m_linkUpdate, m_linkSynchronize, m_linkMirror, m_linkNone}) {
-        actionRow->addWidget(radio);
-    }
+    const auto radio = [&](const char* caption, const char* name) {
+        auto* made = Named(new QRadioButton(QLatin1String(caption), actions), name);
+        actionRow->addWidget(made);
+        return made;
+    };
+    m_linkUpdate = radio("&Update", "LinkUpdate");
+    m_linkSynchronize = radio("S&ynchronize", "LinkSynchronize");
+    m_linkMirror = radio("&Mirror", "LinkMirror");
+    m_linkNone = radio("None", "LinkNone");
     actionRow->addStretch();
     m_linkUpdate->setChecked(true);
+    layout->addWidget(actions, row++, 0, 1, 5);
 
+    auto* options = new QGridLayout;
+    const auto check = [&](const char* caption, const char* name, int at, int column) {
+        auto* made = Named(new QCheckBox(QLatin1String(caption), this), name);
+        options->addWidget(made, at, column);
+        return made;
+    };
+    m_recurseSub = check("Subdi&rectories", "RecurseSub", 0, 0);
+    m_linkAPI = check("&API calls", "LinkAPI", 0, 1);
+    m_linkHidden = check("Run &hidden", "LinkHidden", 0, 2);
+    m_linkForget = check("For&get changes", "LinkForget", 1, 0);
+    m_linkQuit = check("&Quit after action completed", "LinkQuit", 1, 1);
+    layout->addLayout(options, row++, 0, 1, 5);
+
+    auto* executeLabel = new QLabel(QStringLiteral("&Execute:"), this);
+    m_linkExecute = Named(new QComboBox(this), "LinkExecute");
+    m_linkExecute->setEditable(true);
+    m_linkExecute->setInsertPolicy(QComboBox::NoInsert);
     for (const PostAction& action : PostActions(CurrentUserName())) {
         m_linkExecute->addItem(action.item, action.command);
     }
-    m_linkExecute->setEditable(true);
-    m_linkExecute->setInsertPolicy(QComboBox::NoInsert);
-    auto* executeLabel = new QLabel(QStringLiteral("&Execute:"), this);
     executeLabel->setBuddy(m_linkExecute);
+    auto* scheduleLabel = new QLabel(QStringLiteral("Sche&dule:"), this);
+    m_linkSchedule = Named(new QComboBox(this), "LinkSchedule");
     m_linkSchedule->addItems({QStringLiteral("None"), QStringLiteral("Hourly"),
                               QStringLiteral("Daily"), QStringLiteral("Weekly")});
     m_linkSchedule->setToolTip(QStringLiteral("Also run the shortcut from a systemd user timer"));
-    auto* scheduleLabel = new QLabel(QStringLiteral("Sche&dule:"), this);
     scheduleLabel->setBuddy(m_linkSchedule);
-    auto* showLine = Named(new QPushButton(QStringLiteral("&Command line"), this), "LinkShowLine");
-    auto* cancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "LinkCancel");
-    auto* help = Named(new QPushButton(QStringLiteral("Help"), this), "LinkHelp");
-    // Help topic 1700 arrives with the help pages; until then the button says so.
-    help->setEnabled(false);
-    help->setToolTip(QStringLiteral("Help is not installed"));
-    m_linkOK->setDefault(true);
-
-    auto* layout = new QGridLayout(this);
-    int row = 0;
-    const auto fieldRow = [&](QWidget* left, QLineEdit* field, QWidget* right = nullptr) {
-        layout->addWidget(left, row, 0);
-        layout->addWidget(field, row, 1, 1, right != nullptr ? 3 : 4);
-        if (right != nullptr) {
-            layout->addWidget(right, row, 4);
-        }
-        ++row;
-    };
-    fieldRow(fileBrowse, m_linkFile);
-    fieldRow(vmpBrowse, m_linkVmp);
-    fieldRow(m_linkSourceBrowse, m_linkSource);
-    fieldRow(filterLabel, m_linkFilter);
-    fieldRow(m_linkTargetBrowse, m_linkTarget);
-    fieldRow(m_linkLogBrowse, m_linkLog);
-    fieldRow(archiveBrowse, m_linkArchive, archiveTokens);
-    fieldRow(backupBrowse, m_linkBackup, backupTokens);
-    layout->addWidget(actions, row++, 0, 1, 5);
-    auto* options = new QGridLayout;
-    options->addWidget(m_recurseSub, 0, 0);
-    options->addWidget(m_linkAPI, 0, 1);
-    options->addWidget(m_linkHidden, 0, 2);
-    options->addWidget(m_linkForget, 1, 0);
-    options->addWidget(m_linkQuit, 1, 1, 1, 2);
-    layout->addLayout(options, row++, 0, 1, 5);
     layout->addWidget(executeLabel, row, 0);
     layout->addWidget(m_linkExecute, row, 1);
     layout->addWidget(scheduleLabel, row, 2, Qt::AlignRight);
     layout->addWidget(m_linkSchedule, row++, 3, 1, 2);
-    fieldRow(showLine, m_linkLine);
+
+    auto* showLine = button("&Command line", "LinkShowLine");
+    m_linkLine = fieldRow(showLine, "LinkLine");
+    m_linkLine->setPlaceholderText(QStringLiteral("Arguments of the shortcut"));
+
+    m_linkOK = button("OK", "LinkOK");
+    m_linkOK->setDefault(true);
+    auto* cancel = button("Cancel", "LinkCancel");
+    auto* help = button("Help", "LinkHelp");
+    // Help topic 1700 arrives with the help pages; until then the button says so.
+    help->setEnabled(false);
+    help->setToolTip(QStringLiteral("Help is not installed"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_linkOK);
@@ -169,43 +183,6 @@ TLinkForm::TLinkForm(const ProgramSettings& settings, QWidget* parent)
     layout->addLayout(buttons, row, 0, 1, 5);
     layout->setColumnStretch(1, 1);
     setMinimumSize(layout->sizeHint());
-
-    const QList<QWidget*> chain = {fileBrowse,
-                                   m_linkFile,
-                                   vmpBrowse,
-                                   m_linkVmp,
-                                   m_linkSourceBrowse,
-                                   m_linkSource,
-                                   m_linkFilter,
-                                   m_linkTargetBrowse,
-                                   m_linkTarget,
-                                   m_linkLogBrowse,
-                                   m_linkLog,
-                                   archiveBrowse,
-                                   m_linkArchive,
-                                   archiveTokens,
-                                   backupBrowse,
-                                   m_linkBackup,
-                                   backupTokens,
-                                   m_linkUpdate,
-                                   m_linkSynchronize,
-                                   m_linkMirror,
-                                   m_linkNone,
-                                   m_recurseSub,
-                                   m_linkAPI,
-                                   m_linkHidden,
-                                   m_linkForget,
-                                   m_linkQuit,
-                                   m_linkExecute,
-                                   m_linkSchedule,
-                                   showLine,
-                                   m_linkLine,
-                                   m_linkOK,
-                                   cancel,
-                                   help};
-    for (qsizetype i = 1; i < chain.size(); ++i) {
-        setTabOrder(chain[i - 1], chain[i]);
-    }
 
     connect(m_linkFile, &QLineEdit::textChanged, this, [this] { LinkFileChange(); });
     connect(m_linkVmp, &QLineEdit::textChanged, this, [this] { LinkVmpChange(); });
@@ -240,6 +217,8 @@ TLinkForm::TLinkForm(const ProgramSettings& settings, QWidget* parent)
     connect(backupBrowse, &QPushButton::clicked, this, [this] {
         BrowseFolder(m_linkBackup, QStringLiteral("Backup directory"), m_linkTarget->text());
     });
+    CompleteFolders(this, {m_linkFile, m_linkVmp, m_linkSource, m_linkTarget, m_linkLog,
+                           m_linkArchive, m_linkBackup});
     LinkFileChange();
 }
 
@@ -326,7 +305,7 @@ void TLinkForm::LinkShowLineClick() {
 
 void TLinkForm::LinkOKClick() {
     BuildLine();
-    const QString path = LauncherPath(m_linkFile->text());
+    const QString path = LauncherPath(OnTheDesktop(m_linkFile->text()));
     const QStringList arguments = ShortcutArguments(Fields());
     const QString failure = WriteLauncher(path, m_program, arguments);
     if (!failure.isEmpty()) {

@@ -217,6 +217,49 @@ TEST(TLinkForm, OkWritesTheLauncherUnderTheNameGivenAndReplacesAnOldOne) {
     EXPECT_EQ(test::CountEntries(b.tree.Root()), 3);
 }
 
+TEST(TLinkForm, ANameWithoutAFolderGoesOnTheDesktop) {
+    Builder b;
+    b.tree.Dir("home/Desktop");
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", b.tree.Path("home").c_str());
+    qputenv("XDG_CONFIG_HOME", b.tree.Path("home/.config").c_str());
+    Field(b.form, "LinkFile")->setText("Nightly");
+    b.form.LinkOKClick();
+    qputenv("HOME", home);
+    config.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", config);
+    EXPECT_NE(test::ReadFile(b.tree.Path("home/Desktop/Nightly.desktop")).find("Name=Nightly\n"),
+              std::string::npos);
+}
+
+// Tab goes along each row and then down, and no caption is cut at the smallest size.
+TEST(TLinkForm, TabFollowsTheLayoutAndNothingIsCutAtTheMinimumSize) {
+    Builder b;
+    b.form.show();
+    b.form.resize(b.form.minimumSize());
+    QApplication::processEvents();
+    QList<QWidget*> chain;
+    for (QWidget* at = b.form.nextInFocusChain(); at != &b.form; at = at->nextInFocusChain()) {
+        if ((at->focusPolicy() & Qt::TabFocus) && at->isVisibleTo(&b.form)) {
+            chain.append(at);
+        }
+    }
+    ASSERT_GT(chain.size(), 30);
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        const QRect a(chain[i - 1]->mapTo(&b.form, QPoint()), chain[i - 1]->size());
+        const QRect next(chain[i]->mapTo(&b.form, QPoint()), chain[i]->size());
+        const bool lowerRow = next.center().y() > a.bottom();
+        const bool sameRowRight =
+            std::abs(next.center().y() - a.center().y()) < a.height() / 2 && next.left() > a.left();
+        EXPECT_TRUE(lowerRow || sameRowRight) << chain[i - 1]->objectName().toStdString() << " -> "
+                                              << chain[i]->objectName().toStdString();
+        if (qobject_cast<QAbstractButton*>(chain[i]) != nullptr) {
+            EXPECT_GE(chain[i]->width(), chain[i]->sizeHint().width())
+                << chain[i]->objectName().toStdString();
+        }
+    }
+}
+
 TEST(TLinkForm, AFolderThatCannotTakeTheLauncherIsReportedAndTheDialogCloses) {
     Builder b;
     Field(b.form, "LinkFile")->setText(b.Q("missing/Backup"));
