@@ -173,7 +173,10 @@ QString ApplySchedule(const UnitPlace& place, const QString& launcherName, Sched
     const QString service = ServiceName(launcherName);
     const QString timer = TimerName(launcherName);
     if (service.isEmpty() || timer.isEmpty()) {
-        return QStringLiteral("The name \"%1\" is too long for a timer").arg(launcherName);
+        // No timer can have been made for such a name either.
+        return schedule == Schedule::None
+                   ? QString()
+                   : QStringLiteral("The name \"%1\" is too long for a timer").arg(launcherName);
     }
     const QString servicePath = place.folder + u'/' + service;
     const QString timerPath = place.folder + u'/' + timer;

@@ -260,6 +260,27 @@ TEST(TLinkForm, TabFollowsTheLayoutAndNothingIsCutAtTheMinimumSize) {
     }
 }
 
+TEST(TLinkForm, AScheduleAddsATimerAndSaysWhenItCannotBeStarted) {
+    Builder b;  // no systemctl
+    Field(b.form, "LinkFile")->setText(b.Q("Nightly"));
+    Field<QComboBox>(b.form, "LinkSchedule")->setCurrentText("Daily");
+    QString title;
+    QString text;
+    ReadNextBox(&title, &text);
+    b.form.LinkOKClick();
+    EXPECT_EQ(title, "Error in Velmora");
+    EXPECT_EQ(text, "Couldn't start the timer " + b.Q("units/velmora-Nightly.timer") +
+                        "\nsystemctl was not found");
+    EXPECT_NE(test::ReadFile(b.tree.Path("units/velmora-Nightly.timer")).find("OnCalendar=daily"),
+              std::string::npos);
+    EXPECT_NE(test::ReadFile(b.tree.Path("Nightly.desktop")).find("Exec=/usr/bin/velmo "),
+              std::string::npos);
+    // Saved again without a schedule: the timer goes.
+    Field<QComboBox>(b.form, "LinkSchedule")->setCurrentText("None");
+    b.form.LinkOKClick();
+    EXPECT_EQ(test::CountEntries(b.tree.Path("units")), 0);
+}
+
 TEST(TLinkForm, AFolderThatCannotTakeTheLauncherIsReportedAndTheDialogCloses) {
     Builder b;
     Field(b.form, "LinkFile")->setText(b.Q("missing/Backup"));

@@ -95,6 +95,11 @@ TEST_F(Units, NoScheduleStopsAndRemovesTheUnitsOfThatName) {
     tree.File("bin/calls", "");
     ASSERT_EQ(ApplySchedule(place, "job", Schedule::None, program, arguments), "");
     EXPECT_EQ(test::ReadFile(tree.Path("bin/calls")), "");
+    // A name too long for a unit: nothing to remove, and no timer to make.
+    const QString longName(300, u'a');
+    EXPECT_EQ(ApplySchedule(place, longName, Schedule::None, program, arguments), "");
+    EXPECT_EQ(ApplySchedule(place, longName, Schedule::Daily, program, arguments),
+              "The name \"" + longName + "\" is too long for a timer");
 }
 
 TEST_F(Units, AMissingOrFailingSystemctlIsReportedAndTheFilesStay) {
