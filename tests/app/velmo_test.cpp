@@ -11,8 +11,11 @@
 #include <map>
 #include <thread>
 
+#include "desktopentryparser.h"
 #include "platform/fileio.h"
 #include "temptree.h"
+#include "unattended/launcherfile.h"
+#include "unattended/shortcutline.h"
 
 namespace velmora {
 namespace {
@@ -37,10 +40,10 @@ protected:
         }
         return environment;
     }
-    Outcome Run(const QStringList& arguments) {
+    Outcome Run(const QStringList& arguments, const QString& program = VELMO_PATH) {
         QProcess process;
         process.setProcessEnvironment(Environment());
-        process.start(VELMO_PATH, arguments);
+        process.start(program, arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
     }
@@ -299,6 +302,64 @@ TEST_F(Velmo, HelpAndVersion) {
     ASSERT_TRUE(process.waitForFinished(10000));
     EXPECT_TRUE(
         QString::fromLocal8Bit(process.readAllStandardOutput()).startsWith("velmo (Velmora) "));
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A launcher written by the shortcut builder, started as a desktop would start it: its Exec
+// line read back into the program and its arguments.
+class Launcher : public Velmo {
+protected:
+    Outcome RunLauncher(const ShortcutFields& fields) {
+        const QString path = Q("job.desktop");
+        EXPECT_EQ(WriteLauncher(path, VELMO_PATH, ShortcutArguments(fields)), "");
+        const std::optional<QString> exec = test::DesktopEntryValue(
+            QString::fromStdString(Read("job.desktop")), QStringLiteral("Exec"));
+        EXPECT_TRUE(exec.has_value());
+        const std::optional<QStringList> command = test::ParseDesktopEntryExec(exec.value_or(""));
+        EXPECT_TRUE(command.has_value()) << exec.value_or("").toStdString();
+        if (!command || command->isEmpty()) {
+            return {-1, {}};
+        }
+        return Run(command->mid(1), command->front());
+    }
+};
+
+TEST_F(Launcher, TheBuildersLauncherUpdatesTreesWithAwkwardNamesAndExportsTheList) {
+    // Folder names that a wrong quoting would split, expand or cut.
+    const std::string source = "My \"Files\" $HOME 100% `x`";
+    const std::string target = "Copy, it's \\ ~ & done (2)";
+    tree.File(source + "/new.txt", "fresh").File(target + "/stale.txt", "old");
+    ShortcutFields fields;
+    fields.Source = Q(source);
+    fields.Target = Q(target);
+    fields.Filter = "*";
+    fields.Quit = true;
+    fields.Hidden = true;
+    fields.Log = Q("list $1.txt");
+    const Outcome outcome = RunLauncher(fields);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors.toStdString();
+    EXPECT_EQ(Read(target + "/new.txt"), "fresh");
+    EXPECT_NE(Read("list $1.txt").find("new.txt"), std::string::npos);
+}
+
+TEST_F(Launcher, ALauncherWithASettingsFileRunsThatFilesJob) {
+    tree.File("night job.vmp",
+              "[Options]\nSource=" + tree.Path("A") + "\nTarget=" + tree.Path("B") + "\n");
+    ShortcutFields fields;
+    fields.SettingsFile = Q("night job.vmp");
+    fields.Source = Q("elsewhere");  // the settings file's job counts, not these
+    fields.Target = Q("nowhere");
+    fields.Quit = true;
+    fields.Hidden = true;
+    fields.Forget = true;
+    const Outcome outcome = RunLauncher(fields);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors.toStdString();
+    EXPECT_EQ(Read("B/new.txt"), "fresh");
 }
 
 }  // namespace
