@@ -1,5 +1,6 @@
 #include "ui/tclearform.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +30,15 @@ QStringList RowsOf(const QListWidget* list) {
         rows.append(list->item(row)->text());
     }
     return rows;
+}
+
+// The selection stays as visible when the focus is on a button as in the list itself.
+void KeepSelectionVisible(QListWidget* list, const QPalette& style) {
+    QPalette palette = style;
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        palette.setColor(QPalette::Inactive, role, style.color(QPalette::Active, role));
+    }
+    list->setPalette(palette);
 }
 
 }  // namespace
@@ -117,12 +127,7 @@ TClearForm::Quarter TClearForm::MakeQuarter(const QString& caption, const QStrin
     quarter.list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     quarter.list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     quarter.list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The selection stays as visible when the focus is on a button as in the list itself.
-    QPalette palette = quarter.list->palette();
-    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
-        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-    }
-    quarter.list->setPalette(palette);
+    KeepSelectionVisible(quarter.list, palette());
     return quarter;
 }
 
@@ -136,6 +141,15 @@ void TClearForm::Load(const HistoryLists& lists) {
     }
     m_ok->setEnabled(false);
     m_vmp.list->setFocus();
+}
+
+void TClearForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        for (const Quarter* quarter : {&m_vmp, &m_fil, &m_sou, &m_tar}) {
+            KeepSelectionVisible(quarter->list, palette());
+        }
+    }
 }
 
 HistoryLists TClearForm::Rows() const {

@@ -22,6 +22,9 @@ public:
     // The rows that remain.
     HistoryLists Rows() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     // One quarter: its label (bound to its list), its "Delete selected" button and its list.
     struct Quarter {

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "ui/tclearform.h"
@@ -110,6 +112,24 @@ TEST(TClearForm, OkIsOfferedOnlyAfterADeletionAndEscapeChangesNothing) {
         EXPECT_EQ(Rows(List(dialog, "FilList")), kFilters);
         EXPECT_EQ(Rows(List(dialog, "SouList")), before.SourceHistory);
         EXPECT_EQ(Rows(List(dialog, "TarList")), before.TargetHistory);
+        // Each label's key goes to its list; a list shows its selection without the focus.
+        const char* labels[][2] = {{".&vmp files:", "vmpList"},
+                                   {"&Filters:", "FilList"},
+                                   {"&Sources:", "SouList"},
+                                   {"&Targets:", "TarList"}};
+        const QList<QLabel*> shown = dialog.findChildren<QLabel*>();
+        for (const auto& label : labels) {
+            QListWidget* list = List(dialog, label[1]);
+            const auto found = std::find_if(shown.begin(), shown.end(), [&](const QLabel* at) {
+                return at->text() == label[0];
+            });
+            ASSERT_NE(found, shown.end()) << label[0];
+            EXPECT_EQ((*found)->buddy(), list) << label[0];
+            EXPECT_EQ(list->palette().color(QPalette::Inactive, QPalette::Highlight),
+                      list->palette().color(QPalette::Active, QPalette::Highlight));
+            EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+            EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+        }
         QPushButton* ok = Button(dialog, "OkClear");
         EXPECT_TRUE(ok->isDefault());
         EXPECT_FALSE(ok->isEnabled());
