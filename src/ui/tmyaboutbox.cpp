@@ -73,7 +73,6 @@ TMyAboutBox::TMyAboutBox(QWidget* parent, const AboutContacts& contacts)
     email->setObjectName(QStringLiteral("email"));
     homepage->setObjectName(QStringLiteral("homepage"));
     for (LinkLabel* link : {email, homepage}) {
-        link->setAlignment(Qt::AlignCenter);
         link->setVisible(!link->text().isEmpty());
     }
     m_bugs->setVisible(!m_contacts.Email.isEmpty() || !m_contacts.Homepage.isEmpty());
@@ -93,8 +92,9 @@ TMyAboutBox::TMyAboutBox(QWidget* parent, const AboutContacts& contacts)
     layout->addWidget(freeware, 0, Qt::AlignHCenter);
     layout->addSpacing(12);
     layout->addWidget(m_bugs);
-    layout->addWidget(email);
-    layout->addWidget(homepage);
+    // A link is as wide as its address: only the address itself is clickable.
+    layout->addWidget(email, 0, Qt::AlignHCenter);
+    layout->addWidget(homepage, 0, Qt::AlignHCenter);
     layout->addSpacing(12);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
     setTabOrder(email, homepage);
