@@ -93,6 +93,17 @@ QStringList Rows(QListWidget* list) {
     return rows;
 }
 
+// The names of the widgets Tab visits, in order.
+QStringList TabChain(QWidget& dialog) {
+    QStringList chain;
+    for (QWidget* at = dialog.nextInFocusChain(); at != &dialog; at = at->nextInFocusChain()) {
+        if ((at->focusPolicy() & Qt::TabFocus) && at->isVisibleTo(&dialog)) {
+            chain.append(at->objectName());
+        }
+    }
+    return chain;
+}
+
 void Select(QListWidget* list, const QList<int>& rows) {
     list->clearSelection();
     for (const int row : rows) {
@@ -129,6 +140,19 @@ TEST(TClearForm, OkIsOfferedOnlyAfterADeletionAndEscapeChangesNothing) {
                       list->palette().color(QPalette::Active, QPalette::Highlight));
             EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
             EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+        }
+        // Tab goes row by row, left to right; Help waits for the help pages; at the minimum
+        // size no button is cut.
+        EXPECT_EQ(TabChain(dialog),
+                  QStringList({"DelVMP", "DelFil", "vmpList", "FilList", "DelSou", "DelTar",
+                               "SouList", "TarList", "OkClear", "CancelClear", "HelpClear"}));
+        EXPECT_FALSE(Button(dialog, "HelpClear")->isEnabled());
+        EXPECT_EQ(Button(dialog, "HelpClear")->toolTip(), "Help is not installed");
+        dialog.resize(dialog.minimumSize());
+        QApplication::processEvents();
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            EXPECT_GE(button->width(), button->sizeHint().width())
+                << button->objectName().toStdString();
         }
         QPushButton* ok = Button(dialog, "OkClear");
         EXPECT_TRUE(ok->isDefault());

@@ -99,6 +99,15 @@ TEST(TMyAboutBox, GivenAddressesAreUnderlinedLinksThatTheDesktopOpens) {
             QTest::mouseClick(link, Qt::LeftButton);
         }
         EXPECT_EQ(desktop.opened, c.opened) << c.contacts.Email.toStdString();
+        // Tab reaches each shown link, top down, then OK.
+        QStringList chain;
+        for (QWidget* at = box.nextInFocusChain(); at != &box; at = at->nextInFocusChain()) {
+            if ((at->focusPolicy() & Qt::TabFocus) && at->isVisible()) {
+                chain.append(at->objectName());
+            }
+        }
+        EXPECT_EQ(chain.size(), c.opened.size() + 1);
+        EXPECT_EQ(chain.back(), "OKButton");
     }
     for (const char* scheme : {"mailto", "https"}) {
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
