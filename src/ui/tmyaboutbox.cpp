@@ -32,7 +32,12 @@ QLabel* Centred(const QString& text, QWidget* parent, const QString& name) {
 }
 
 QFont Scaled(QFont font, double factor, bool bold) {
-    font.setPointSizeF(font.pointSizeF() * factor);
+    // A style may give its font in pixels rather than points.
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * factor);
+    } else {
+        font.setPixelSize(qRound(font.pixelSize() * factor));
+    }
     font.setBold(bold);
     return font;
 }
