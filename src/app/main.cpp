@@ -19,6 +19,7 @@
 #include "settings/tini.h"
 #include "ui/singleinstance.h"
 #include "ui/tmainform.h"
+#include "ui/tmyaboutbox.h"
 #include "unattended/argumentcheck.h"
 #include "unattended/commandline.h"
 #include "unattended/diagnostics.h"
@@ -54,6 +55,7 @@ int RunWindow(int argc, char** argv, const QStringList& arguments) {
     using namespace velmora;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setWindowIcon(ApplicationIcon());
     // A start without arguments goes to a running instance when only one is allowed.
     if (arguments.isEmpty()) {
         const TINI ini;

@@ -22,6 +22,8 @@ class CommandSurfaces;
 class JobPanel;
 class TDropDirs;
 class TLinkForm;
+class TClearForm;
+class TMyAboutBox;
 
 // The main window: the job panel, the result list and the status line, with the commands of
 // the menus, the list's pop-up menu and the tool bar (one table). Every command that reads the
@@ -129,6 +131,12 @@ private:
     bool m_closeAfterCommand = false;  // the user asked to stop the command and quit
     // No column widths were saved: the first rows a command shows size the columns and window.
     bool m_fitColumns = false;
+
+    // The history clean-up and the about box: made at their first use, then reused.
+    void ClearMenuClick();
+    void HelpAbout();
+    TClearForm* m_clearForm = nullptr;
+    TMyAboutBox* m_aboutBox = nullptr;
 };
 
 }  // namespace velmora

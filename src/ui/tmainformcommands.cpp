@@ -152,7 +152,7 @@ std::vector<WindowCommand> TMainForm::CommandTable() {
          "Start next time with the designed size, place and columns", {}, {}, Toggle, Always,
          {}},
         {"ClearMenu", options, "&History lists...", {}, {}, {},
-         "Clean up the history lists", {}, {}, Window, Later, {}},
+         "Clean up the history lists", {}, {}, Window, Always, [this] { ClearMenuClick(); }},
 
         {"HelpContentsItem", help, "&Contents", Key("F1"), {}, {}, "Open Help Contents",
          "Help Contents", "help-contents", Window, Later, {}},
@@ -161,7 +161,8 @@ std::vector<WindowCommand> TMainForm::CommandTable() {
         {"UpdateMenu", help, "Check for &updates", {}, {}, {},
          "Look for a newer version of Velmora", {}, {}, Window, Later, {}},
         {"HelpAboutItem", help, "&About Velmora", {}, {}, {},
-         "Display information on this program", "About", "help-about", Window, Later, {}},
+         "Display information on this program", "About", "help-about", Window, Always,
+         [this] { HelpAbout(); }},
     };
     // clang-format on
 }

@@ -1,0 +1,138 @@
+#include "ui/tmyaboutbox.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QIcon>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "ui/legiblecolour.h"
+#include "ui/linklabel.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kIconSize = 64;
+constexpr int kTextWidth = 340;
+
+const QString kProductName = QStringLiteral("Velmora");
+const QString kLegalNotice = QStringLiteral("Copyright \u00A9 the Velmora developers");
+const QString kUsageTerms = QStringLiteral(
+    "Velmora is free to use. It comes without any warranty: it copies and deletes files as you "
+    "tell it to, so keep a backup of what matters before you let it bring two trees into line.");
+
+QLabel* Centred(const QString& text, QWidget* parent, const QString& name) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QFont Scaled(QFont font, double factor, bool bold) {
+    // A style may give its font in pixels rather than points.
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * factor);
+    } else {
+        font.setPixelSize(qRound(font.pixelSize() * factor));
+    }
+    font.setBold(bold);
+    return font;
+}
+
+void SetTextColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+}  // namespace
+
+QIcon ApplicationIcon() {
+    return QIcon(QStringLiteral(":/icons/velmora.svg"));
+}
+
+TMyAboutBox::TMyAboutBox(QWidget* parent, const AboutContacts& contacts)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint),
+      m_contacts(contacts),
+      m_name(Centred(kProductName, this, QStringLiteral("Name"))),
+      m_version(
+          Centred(QStringLiteral("Version ") + BuiltVersion(), this, QStringLiteral("Version"))),
+      m_legalNotice(Centred(kLegalNotice, this, QStringLiteral("LegalNotice"))),
+      m_bugs(
+          Centred(QStringLiteral("Bug reports and suggestions:"), this, QStringLiteral("Bugs"))) {
+    setObjectName(QStringLiteral("TMyAboutBox"));
+    setWindowTitle(QStringLiteral("About ") + kProductName);
+    auto* icon = Centred(QString(), this, QStringLiteral("Icon"));
+    icon->setPixmap(ApplicationIcon().pixmap(kIconSize, kIconSize));
+    m_name->setFont(Scaled(font(), 1.6, true));
+    m_version->setFont(Scaled(font(), 1.25, false));
+    auto* freeware = Centred(kUsageTerms, this, QStringLiteral("Freeware"));
+    freeware->setWordWrap(true);
+    freeware->setFixedWidth(kTextWidth);
+    auto* email = new LinkLabel(m_contacts.Email, this);
+    auto* homepage = new LinkLabel(m_contacts.Homepage, this);
+    email->setObjectName(QStringLiteral("email"));
+    homepage->setObjectName(QStringLiteral("homepage"));
+    for (LinkLabel* link : {email, homepage}) {
+        link->setVisible(!link->text().isEmpty());
+    }
+    m_bugs->setVisible(!m_contacts.Email.isEmpty() || !m_contacts.Homepage.isEmpty());
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setContentsMargins(24, 18, 24, 18);
+    layout->addWidget(icon);
+    layout->addSpacing(6);
+    layout->addWidget(m_name);
+    layout->addWidget(m_version);
+    layout->addWidget(m_legalNotice);
+    layout->addSpacing(12);
+    layout->addWidget(freeware, 0, Qt::AlignHCenter);
+    layout->addSpacing(12);
+    layout->addWidget(m_bugs);
+    // A link is as wide as its address: only the address itself is clickable.
+    layout->addWidget(email, 0, Qt::AlignHCenter);
+    layout->addWidget(homepage, 0, Qt::AlignHCenter);
+    layout->addSpacing(12);
+    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    setTabOrder(email, homepage);
+    setTabOrder(homepage, ok);
+    ok->setFocus();
+    ApplyColours();
+
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(email, &LinkLabel::clicked, this, &TMyAboutBox::emailClick);
+    connect(homepage, &LinkLabel::clicked, this, &TMyAboutBox::homepageClick);
+}
+
+void TMyAboutBox::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        ApplyColours();
+    }
+}
+
+void TMyAboutBox::ApplyColours() {
+    const QColor background = palette().color(QPalette::Window);
+    SetTextColour(m_name, LegibleOn(QColor(0x00, 0x80, 0x80), background));         // teal
+    SetTextColour(m_version, LegibleOn(QColor(0x00, 0x80, 0x00), background));      // green
+    SetTextColour(m_legalNotice, LegibleOn(QColor(0x00, 0x00, 0x80), background));  // navy
+    SetTextColour(m_bugs, LegibleOn(QColor(0xFF, 0x00, 0x00), background));         // red
+}
+
+void TMyAboutBox::emailClick() {
+    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + m_contacts.Email));
+}
+
+void TMyAboutBox::homepageClick() {
+    QDesktopServices::openUrl(QUrl::fromUserInput(m_contacts.Homepage));
+}
+
+}  // namespace velmora
