@@ -21,6 +21,8 @@ namespace velmora {
 class CommandSurfaces;
 class JobPanel;
 class TDropDirs;
+class TFilterSelect;
+class TMultiple;
 
 // The main window: the job panel, the result list and the status line, with the commands of
 // the menus, the list's pop-up menu and the tool bar (one table). Every command that reads the
@@ -98,6 +100,12 @@ private:
     void MainListDblClick();
     // A click on an include box refreshes the list when AutoRefresh is on.
     void IncSourceClick();
+    // The filter and multiple-pairs dialogs: made once, they edit the boxes' texts.
+    void BuildPairDialogs();
+    void BrowseFilterClick();
+    void BrowseSourceAClick(Side openedFrom);
+    TFilterSelect* m_filterSelect = nullptr;
+    TMultiple* m_multiple = nullptr;
 
     ProgramSettings& m_settings;
     MainWindowModel& m_model;
