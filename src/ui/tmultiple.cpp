@@ -133,6 +133,8 @@ TMultiple::TMultiple(const ProgramSettings& settings, QWidget* parent)
         setTabOrder(order[i - 1], order[i]);
     }
     setMinimumSize(kMinimumWidth, kMinimumHeight);
+    // Wide enough for the captions on one line.
+    resize(700, 540);
 
     auto* menu = new EditContextMenu(*this, EditContextMenu::Kind::Pairs);
     for (QPlainTextEdit* list : {m_sourceList, m_targetList, m_excludeList, m_excludeListT}) {
