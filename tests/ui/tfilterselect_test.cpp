@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "engine/wildcard.h"
 #include "modaldialog.h"
 #include "ui/editcontextmenu.h"
 #include "windowfixture.h"
@@ -66,6 +67,17 @@ TEST(FilterDialog, EditedLinesJoinIntoTheFilter) {
         Edit(dialog, "FilterExclude")->setPlainText(c.exclude);
         EXPECT_EQ(dialog.Filter(), c.filter) << c.why;
     }
+}
+
+TEST(FilterDialog, TheScanReadsTheLinesAsTheDialogShowsThem) {
+    TFilterSelect dialog(nullptr);
+    Edit(dialog, "FilterInclude")->setPlainText("*.txt\n*.doc");
+    Edit(dialog, "FilterExclude")->setPlainText("~*\n*|*.bak");
+    const FilterPatterns filter(dialog.Filter());
+    EXPECT_TRUE(filter.Matches(u"report.doc"));
+    EXPECT_FALSE(filter.Matches(u"~report.doc"));  // an exclude line
+    EXPECT_FALSE(filter.Matches(u"notes.md"));     // no include line
+    EXPECT_TRUE(filter.Matches(u"old.txt"));       // "*|*.bak" is one exclude mask, not two
 }
 
 TEST(FilterDialog, OkPutsTheFilterIntoTheWindowsBoxAndCancelLeavesIt) {
