@@ -59,26 +59,23 @@ JobPanel::JobPanel(const ProgramSettings& settings, QWidget* parent)
     auto* browseTarget = new QPushButton(QStringLiteral("&Target..."), this);
     browseSource->setObjectName(QStringLiteral("BrowseSource"));
     browseTarget->setObjectName(QStringLiteral("BrowseTarget"));
-    // The multiple-pairs and filter dialogs come later: their buttons are there, disabled.
-    const auto laterButton = [this](const QString& caption, const QString& name) {
-        auto* button = new QPushButton(caption, this);
-        button->setObjectName(name);
-        button->setEnabled(false);
-        return button;
-    };
+    auto* browseSourceA = new QPushButton(QStringLiteral("&Multiple..."), this);
+    auto* browseFilter = new QPushButton(QStringLiteral("Fi&lter"), this);
+    auto* browseTargetA = new QPushButton(QStringLiteral("Multiple..."), this);
+    browseSourceA->setObjectName(QStringLiteral("BrowseSourceA"));
+    browseFilter->setObjectName(QStringLiteral("BrowseFilter"));
+    browseTargetA->setObjectName(QStringLiteral("BrowseTargetA"));
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browseSource, 0, 0);
     layout->addWidget(m_comboSource, 0, 1, 1, 5);
-    layout->addWidget(laterButton(QStringLiteral("&Multiple..."), QStringLiteral("BrowseSourceA")),
-                      0, 6);
-    layout->addWidget(laterButton(QStringLiteral("Fi&lter"), QStringLiteral("BrowseFilter")), 1, 0);
+    layout->addWidget(browseSourceA, 0, 6);
+    layout->addWidget(browseFilter, 1, 0);
     layout->addWidget(m_filter, 1, 1, 1, 5);
     layout->addWidget(browseTarget, 2, 0);
     layout->addWidget(m_comboTarget, 2, 1, 1, 5);
-    layout->addWidget(laterButton(QStringLiteral("Multiple..."), QStringLiteral("BrowseTargetA")),
-                      2, 6);
+    layout->addWidget(browseTargetA, 2, 6);
     layout->addWidget(new QLabel(QStringLiteral("Include:"), this), 3, 0);
     layout->addWidget(m_incSubDir, 3, 1);
     layout->addWidget(m_incSource, 3, 2);
@@ -91,6 +88,11 @@ JobPanel::JobPanel(const ProgramSettings& settings, QWidget* parent)
     connect(m_comboTarget->lineEdit(), &QLineEdit::returnPressed, this, &JobPanel::ScanRequested);
     connect(browseSource, &QPushButton::clicked, this, [this] { Browse(m_comboSource); });
     connect(browseTarget, &QPushButton::clicked, this, [this] { Browse(m_comboTarget); });
+    connect(browseFilter, &QPushButton::clicked, this, &JobPanel::FilterClicked);
+    connect(browseSourceA, &QPushButton::clicked, this,
+            [this] { emit MultipleClicked(Side::Source); });
+    connect(browseTargetA, &QPushButton::clicked, this,
+            [this] { emit MultipleClicked(Side::Target); });
     for (QComboBox* box : {m_comboSource, m_filter, m_comboTarget}) {
         connect(box, &QComboBox::editTextChanged, this, &JobPanel::JobTextChanged);
     }
@@ -153,6 +155,27 @@ void JobPanel::SwapRoots() {
     const QString source = m_comboSource->currentText();
     m_comboSource->setEditText(m_comboTarget->currentText());
     m_comboTarget->setEditText(source);
+}
+
+QString JobPanel::FilterText() const {
+    return m_filter->currentText();
+}
+
+void JobPanel::SetFilterText(const QString& text) {
+    m_filter->setEditText(text);
+}
+
+QString JobPanel::SourceText() const {
+    return m_comboSource->currentText();
+}
+
+QString JobPanel::TargetText() const {
+    return m_comboTarget->currentText();
+}
+
+void JobPanel::SetRootTexts(const QString& source, const QString& target) {
+    m_comboSource->setEditText(source);
+    m_comboTarget->setEditText(target);
 }
 
 void JobPanel::Browse(QComboBox* box) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "engine/comparejob.h"
+#include "engine/rows.h"
 #include "settings/mainwindowmodel.h"
 #include "settings/programsettings.h"
 
@@ -32,6 +33,13 @@ public:
     void SetScanEnabled(bool enabled);
     // Swap: the source and target texts change places.
     void SwapRoots();
+    // The texts that the filter and multiple-pairs dialogs edit; a text set here is a change of
+    // its box like a typed one.
+    QString FilterText() const;
+    void SetFilterText(const QString& text);
+    QString SourceText() const;
+    QString TargetText() const;
+    void SetRootTexts(const QString& source, const QString& target);
 
 signals:
     // The Scan button, or Enter in the source or target box.
@@ -40,6 +48,10 @@ signals:
     void JobTextChanged();
     // A click on one of the include boxes for newer and equal files.
     void IncludeClicked();
+    // "Fi&lter": the filter dialog.
+    void FilterClicked();
+    // "&Multiple..." beside the source box, or "Multiple..." beside the target box.
+    void MultipleClicked(Side side);
 
 private:
     void Browse(QComboBox* box);

@@ -87,6 +87,7 @@ TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool sav
                                      [this](const WindowCommand& command) { Invoke(command); });
     connect(m_surfaces, &CommandSurfaces::MenuOpening, this, &TMainForm::MenuOpening);
     BuildList();
+    BuildPairDialogs();
     // The keys reach the box first and its line edit from there: both are watched.
     for (QComboBox* box : m_jobPanel->findChildren<QComboBox*>()) {
         new MenuKeysFirst(*this, *box);

@@ -24,6 +24,8 @@ class TDropDirs;
 class TLinkForm;
 class TClearForm;
 class TMyAboutBox;
+class TFilterSelect;
+class TMultiple;
 
 // The main window: the job panel, the result list and the status line, with the commands of
 // the menus, the list's pop-up menu and the tool bar (one table). Every command that reads the
@@ -101,6 +103,12 @@ private:
     void MainListDblClick();
     // A click on an include box refreshes the list when AutoRefresh is on.
     void IncSourceClick();
+    // The filter and multiple-pairs dialogs: made once, they edit the boxes' texts.
+    void BuildPairDialogs();
+    void BrowseFilterClick();
+    void BrowseSourceAClick(Side openedFrom);
+    TFilterSelect* m_filterSelect = nullptr;
+    TMultiple* m_multiple = nullptr;
 
     // The shortcut builder, made at its first opening and kept for the run.
     void FileCreateShortcutClick();
