@@ -21,6 +21,7 @@ namespace velmora {
 class CommandSurfaces;
 class JobPanel;
 class TDropDirs;
+class TOptionsDlg;
 
 // The main window: the job panel, the result list and the status line, with the commands of
 // the menus, the list's pop-up menu and the tool bar (one table). Every command that reads the
@@ -98,6 +99,10 @@ private:
     void MainListDblClick();
     // A click on an include box refreshes the list when AutoRefresh is on.
     void IncSourceClick();
+
+    // The options dialog: settings in, and back on OK with their immediate effects.
+    void ConfigureClick();
+    TOptionsDlg* m_optionsDlg = nullptr;
 
     ProgramSettings& m_settings;
     MainWindowModel& m_model;
