@@ -56,6 +56,8 @@ TOptionsDlg::TOptionsDlg(QWidget* parent) : QDialog(parent), m_pages(new QTabWid
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     m_pages->setObjectName(QStringLiteral("Pages"));
+    // Every page's tab in sight: the dialog is as wide as the seven of them.
+    m_pages->setUsesScrollButtons(false);
     m_pages->addTab(DifferentFilesPage(), QStringLiteral("Different files"));
     m_pages->addTab(UnattendedPage(), QStringLiteral("Unattended mode"));
     m_pages->addTab(MainListPage(), QStringLiteral("Main list"));
@@ -275,10 +277,17 @@ void TOptionsDlg::ChangeColor(std::array<int, 21>& colors, const QString& title)
 }
 
 void TOptionsDlg::PaintLineType(int slot) {
-    // The button's own sheet wins over the program's style sheet: the colours always show.
+    // The button's own sheet wins over the program's style sheet: the colours always show, and
+    // the indicator keeps its own neutral colours on any background.
+    static const QString kSheet = QStringLiteral(
+        "QRadioButton { color: %1; background-color: %2; padding: 1px 6px; }"
+        "QRadioButton::indicator { width: 12px; height: 12px; border: 1px solid #7a7a7a;"
+        " border-radius: 7px; background-color: #ffffff; }"
+        "QRadioButton::indicator:checked { background-color: qradialgradient(cx: 0.5, cy: 0.5,"
+        " radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 #202020, stop: 0.4 #202020, stop: 0.5 #ffffff,"
+        " stop: 1 #ffffff); }");
     m_lineTypes[slot]->setStyleSheet(
-        QStringLiteral("QRadioButton { color: %1; background-color: %2; padding: 1px 6px; }")
-            .arg(HexColor(m_textColors[slot]), HexColor(m_backColors[slot])));
+        kSheet.arg(HexColor(m_textColors[slot]), HexColor(m_backColors[slot])));
 }
 
 void TOptionsDlg::StylesChange(int index) {

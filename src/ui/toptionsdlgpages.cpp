@@ -183,6 +183,8 @@ QWidget* TOptionsDlg::UnattendedPage() {
     detail->addWidget(logTime, 0, 1);
     detail->addWidget(m_logError, 1, 0);
     detail->addWidget(logStat, 1, 1);
+    detail->setColumnMinimumWidth(0, 200);
+    detail->setColumnStretch(2, 1);
     layout->addLayout(detail);
     layout->addSpacing(6);
     QCheckBox* showScr = Check(page, "ShowScr", "S&how warnings and errors on screen", &P::ShowScr);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
 #include <algorithm>
@@ -50,6 +51,22 @@ QString BuiltInKey(const QString& name) {
         return k.compare(name, Qt::CaseInsensitive) == 0;
     });
     return key != keys.end() ? *key : QString();
+}
+
+// A sheet's images are named relative to its own file; Qt would look in the working folder.
+QString WithImagesBeside(const QString& text, const QString& folder) {
+    static const QRegularExpression kRelativeUrl(
+        QStringLiteral(R"(url\(\s*(["']?)([^:/"'\s)][^"')]*)\1\s*\))"));
+    QString resolved = text;
+    qsizetype from = 0;
+    QRegularExpressionMatch match;
+    while ((match = kRelativeUrl.match(resolved, from)).hasMatch()) {
+        const QString url =
+            QStringLiteral("url(\"%1\")").arg(QDir(folder).absoluteFilePath(match.captured(2)));
+        resolved.replace(match.capturedStart(), match.capturedLength(), url);
+        from = match.capturedStart() + url.size();
+    }
+    return resolved;
 }
 
 QString SheetPath(const QString& name, const QStringList& folders) {
@@ -128,7 +145,8 @@ bool SetActiveStyle(const QString& name, const QStringList& folders) {
     if (path.isEmpty() || !sheet.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return false;
     }
-    const QString text = QString::fromUtf8(sheet.readAll());
+    const QString text =
+        WithImagesBeside(QString::fromUtf8(sheet.readAll()), QFileInfo(path).absolutePath());
     qApp->setStyleSheet(QString());
     QApplication::setStyle(kSheetBase);
     qApp->setStyleSheet(text);

@@ -10,7 +10,8 @@ class QPalette;
 namespace velmora {
 
 // The program's visual styles: Qt's built-in styles and the Qt style sheets ("*.qss") found in
-// style folders, a sheet named after its file's base name and drawn on top of Fusion. The
+// style folders, a sheet named after its file's base name and drawn on top of Fusion; the
+// images a sheet names by a relative url() are found beside its file. The
 // style is the application's: these functions act on the one QApplication, on the UI thread.
 
 // "styles" beside the program and the installed data folder's "share/velmora/styles".

@@ -61,11 +61,17 @@ TEST(VisualStyles, QtStylesAndTheSheetsOfTheFoldersAreOffered) {
 TEST(VisualStyles, ASheetIsDrawnOnFusionAndABuiltInStyleDropsIt) {
     const DefaultStyleAfterwards restore;
     test::TempTree tree;
-    tree.File("styles/ocean.qss", "QWidget { color: navy; }");
+    tree.File("styles/sea/ocean.qss",
+              "QWidget { color: navy; }\nQCheckBox::indicator { image: url(img/tick.svg); }\n"
+              "QRadioButton::indicator { image: url(:/qt-project.org/x.png); }");
     const QStringList folders = {QString::fromStdString(tree.Path("styles"))};
     ASSERT_TRUE(SetActiveStyle("Ocean", folders));
     EXPECT_EQ(ActiveStyleName(), "ocean");
-    EXPECT_EQ(qApp->styleSheet(), "QWidget { color: navy; }");
+    // Images beside the sheet, resources as they are.
+    EXPECT_EQ(qApp->styleSheet(),
+              "QWidget { color: navy; }\nQCheckBox::indicator { image: url(\"" +
+                  QString::fromStdString(tree.Path("styles/sea/img/tick.svg")) +
+                  "\"); }\nQRadioButton::indicator { image: url(:/qt-project.org/x.png); }");
     // Under the sheet: Fusion.
     qApp->setStyleSheet(QString());
     EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
