@@ -238,6 +238,31 @@ TEST(OptionsDialog, SelectApplicationFillsTheCompareCommand) {
     EXPECT_EQ(Child<QLineEdit>(dialog, "DiffProg")->text(), "\"" + program + "\" \"%s\" \"%t\"");
 }
 
+TEST(OptionsDialog, LogFileChooserStartsAtTheTextAndAddsTxt) {
+    test::TempTree tree;
+    tree.Dir("logs");
+    const QString typed = QString::fromStdString(tree.Path("logs/run"));
+    TOptionsDlg dialog(nullptr);
+    ProgramSettings settings;
+    settings.UseAPI = true;
+    settings.ExpView = true;
+    settings.LogFile = typed;
+    dialog.Load(settings, QString());
+    dialog.show();
+    QString preset;
+    QStringList filters;
+    OnModal<QFileDialog>([&](QFileDialog& chooser) {
+        preset =
+            chooser.directory().filePath(chooser.findChild<QLineEdit*>("fileNameEdit")->text());
+        filters = chooser.nameFilters();
+        static_cast<QDialog&>(chooser).accept();
+    });
+    Child<QPushButton>(dialog, "LogFileBrowse")->click();
+    EXPECT_EQ(preset, typed);
+    EXPECT_EQ(filters, (QStringList{"Text files (*.txt)", "All files (*)"}));
+    EXPECT_EQ(Child<QLineEdit>(dialog, "LogFile")->text(), typed + ".txt");
+}
+
 TEST(OptionsWindow, CancelKeepsEverySettingAndOkTakesTheControls) {
     Window w;
     const std::string before = SettingsText(w.settings);
@@ -289,6 +314,16 @@ TEST(OptionsWindow, TheLastPageShowsAgainAndTheFirstTimeTheDifferentFiles) {
     EXPECT_EQ(shown, "DblClick");
 }
 
+// Counts the paint events of a widget.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int count = 0;
+};
+
 // The new colour of a line type, chosen on the Colors page with "&Background color".
 void ChooseBackColor(TOptionsDlg& dialog, const QColor& color) {
     Child<QRadioButton>(dialog, "Color0")->setChecked(true);
@@ -319,13 +354,21 @@ TEST(OptionsWindow, ColoursAreTakenOnlyByOkAndShowInTheListAtOnce) {
         // The next opening shows the old colour again.
         shownAfterCancel = Child<QRadioButton>(dialog, "Color0")->styleSheet();
         ChooseBackColor(dialog, chosen);
+        Child<QPushButton>(dialog, "OKBtn")->click();
+    });
+    QApplication::processEvents();
+    PaintCounter painted(*list->viewport());
+    w.form.findChild<QAction*>("Configure")->trigger();
+    EXPECT_TRUE(WaitFor([&] { return painted.count > 0; }));  // repainted without being asked
+    EXPECT_TRUE(shownAfterCancel.contains(ColorOf(oldBack).name()))
+        << shownAfterCancel.toStdString();
+    EXPECT_EQ(w.settings.BackColor[0], 10 | 120 << 8 | 230 << 16);
+    // Grid lines as well, at once.
+    OnOptionsDialog([&](TOptionsDlg& dialog) {
         Child<QCheckBox>(dialog, "ShowGrid")->setChecked(true);
         Child<QPushButton>(dialog, "OKBtn")->click();
     });
     w.form.findChild<QAction*>("Configure")->trigger();
-    EXPECT_TRUE(shownAfterCancel.contains(ColorOf(oldBack).name()))
-        << shownAfterCancel.toStdString();
-    EXPECT_EQ(w.settings.BackColor[0], 10 | 120 << 8 | 230 << 16);
     EXPECT_TRUE(list->showGrid());
     // A ">" row (slot 0, not selected) in the new background.
     int row = 0;
