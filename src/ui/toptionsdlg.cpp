@@ -5,8 +5,10 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +43,16 @@ void CheckOnly(const Buttons& buttons, int checked) {
         buttons[i]->setChecked(i == checked);
         buttons[i]->setAutoExclusive(true);
     }
+}
+
+// Folder names complete as they are typed, as in the job boxes' shell.
+void CompleteFolders(QLineEdit* edit) {
+    auto* completer = new QCompleter(edit);
+    auto* folders = new QFileSystemModel(completer);
+    folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    folders->setRootPath(QString());
+    completer->setModel(folders);
+    edit->setCompleter(completer);
 }
 
 QString HexColor(int value) {
@@ -92,11 +104,10 @@ TOptionsDlg::TOptionsDlg(QWidget* parent) : QDialog(parent), m_pages(new QTabWid
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
-    setTabOrder(m_pages, ok);
-    setTabOrder(ok, cancel);
-    setTabOrder(cancel, help);
     m_pages->setCurrentIndex(0);
     UseAPIClick();
+    CompleteFolders(m_logFile);
+    CompleteFolders(m_diffProg);
     ShowContextMenuEntries();
     setMinimumSize(sizeHint());
 }
@@ -115,7 +126,7 @@ void TOptionsDlg::SetStyles(const QStringList& names) {
 }
 
 QString TOptionsDlg::FollowDesktopCaption() {
-    return QStringLiteral("(as the desktop)");
+    return QStringLiteral("(follow the desktop)");
 }
 
 void TOptionsDlg::Load(const ProgramSettings& settings, const QString& activeStyle) {

@@ -172,13 +172,14 @@ QWidget* TOptionsDlg::UnattendedPage() {
 
     auto* detail = new QGridLayout;
     detail->setContentsMargins(20, 0, 0, 0);
+    // Made row by row, as Tab goes.
     m_logAll = Radio(page, "LogAll", QStringLiteral("Log &everything"));
+    QCheckBox* logTime = Check(page, "LogTime", "Log start and end &times", &P::LogTime);
     m_logError = Radio(page, "LogError", QStringLiteral("Log &only errors"));
+    QCheckBox* logStat = Check(page, "LogStat", "Log &statistics", &P::LogStat);
     auto* level = new QButtonGroup(page);
     level->addButton(m_logAll);
     level->addButton(m_logError);
-    QCheckBox* logTime = Check(page, "LogTime", "Log start and end &times", &P::LogTime);
-    QCheckBox* logStat = Check(page, "LogStat", "Log &statistics", &P::LogStat);
     detail->addWidget(m_logAll, 0, 0);
     detail->addWidget(logTime, 0, 1);
     detail->addWidget(m_logError, 1, 0);
@@ -375,19 +376,15 @@ QWidget* TOptionsDlg::MiscellaneousPage() {
         NumberRow(Text(page, "Label6",
                        QStringLiteral("&Ask the user before deleting files if they are at least")),
                   m_minDele));
-    auto* boxes = new QGridLayout;
-    boxes->addWidget(Check(page, "WarnDirs", "Ask before deleting &directories", &P::WarnDirs), 0,
-                     0);
-    boxes->addWidget(
-        Check(page, "FromCurr", "Start &browsing folders from current directory", &P::FromCurr), 1,
-        0);
-    boxes->addWidget(
-        Check(page, "FromSour", "Start browsing Target &from current Source", &P::FromSour), 2, 0);
-    boxes->addWidget(Check(page, "ExpView", "Use Explorer &view", &P::ExpView), 0, 1);
-    boxes->addWidget(Check(page, "OneInst", "All&ow a single program instance", &P::OneInst), 1, 1);
-    boxes->addWidget(
-        Check(page, "WarnChanged", "&Warning if .vmp file has changed", &P::WarnChanged), 2, 1);
-    layout->addLayout(boxes);
+    layout->addWidget(Check(page, "WarnDirs", "Ask before deleting &directories", &P::WarnDirs));
+    layout->addWidget(
+        Check(page, "FromCurr", "Start &browsing folders from current directory", &P::FromCurr));
+    layout->addWidget(
+        Check(page, "FromSour", "Start browsing Target &from current Source", &P::FromSour));
+    layout->addWidget(Check(page, "ExpView", "Use Explorer &view", &P::ExpView));
+    layout->addWidget(Check(page, "OneInst", "All&ow a single program instance", &P::OneInst));
+    layout->addWidget(
+        Check(page, "WarnChanged", "&Warning if .vmp file has changed", &P::WarnChanged));
 
     auto* next = new QGroupBox(
         QStringLiteral("The next time the program starts use the following settings:"), page);
