@@ -1,9 +1,7 @@
 #include "ui/toptionsdlg.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
@@ -19,7 +17,6 @@
 
 #include "engine/sorting.h"
 #include "settings/optiontexts.h"
-#include "ui/rowdelegate.h"
 
 namespace velmora {
 
@@ -53,10 +50,6 @@ void CompleteFolders(QLineEdit* edit) {
     folders->setRootPath(QString());
     completer->setModel(folders);
     edit->setCompleter(completer);
-}
-
-QString HexColor(int value) {
-    return ColorOf(value).name(QColor::HexRgb);
 }
 
 }  // namespace
@@ -119,14 +112,11 @@ void TOptionsDlg::SetStyles(const QStringList& names) {
     });
     const QSignalBlocker quiet(m_styles);
     m_styles->clear();
-    m_styles->addItem(FollowDesktopCaption(), QString());
+    // No style of its own: the desktop's colour preference decides.
+    m_styles->addItem(QStringLiteral("(follow the desktop)"), QString());
     for (const QString& name : sorted) {
         m_styles->addItem(name, name);
     }
-}
-
-QString TOptionsDlg::FollowDesktopCaption() {
-    return QStringLiteral("(follow the desktop)");
 }
 
 void TOptionsDlg::Load(const ProgramSettings& settings, const QString& activeStyle) {
@@ -215,9 +205,10 @@ void TOptionsDlg::ShowContextMenuEntries() {
 
 void TOptionsDlg::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    // Only while nothing of our own (a chooser) is in front of it.
+    // Only when a window of the program took it, not another program and not a chooser of
+    // our own.
     if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() &&
-        QApplication::activeModalWidget() == this) {
+        QApplication::activeWindow() != nullptr && QApplication::activeModalWidget() == this) {
         activateWindow();
     }
 }
@@ -262,43 +253,6 @@ void TOptionsDlg::SelectAppClick() {
     if (chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty()) {
         m_diffProg->setText(CompareCommandFor(chooser.selectedFiles().constFirst()));
     }
-}
-
-void TOptionsDlg::ChangeForeClick() {
-    ChangeColor(m_textColors, QStringLiteral("Text color"));
-}
-
-void TOptionsDlg::ChangeBackClick() {
-    ChangeColor(m_backColors, QStringLiteral("Background color"));
-}
-
-void TOptionsDlg::ChangeColor(std::array<int, 21>& colors, const QString& title) {
-    const auto checked = std::find_if(m_lineTypes.begin(), m_lineTypes.end(),
-                                      [](const QRadioButton* b) { return b->isChecked(); });
-    if (checked == m_lineTypes.end()) {
-        return;
-    }
-    const int slot = static_cast<int>(checked - m_lineTypes.begin());
-    const QColor chosen = QColorDialog::getColor(ColorOf(colors[slot]), this, title);
-    if (!chosen.isValid()) {
-        return;
-    }
-    colors[slot] = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
-    PaintLineType(slot);
-}
-
-void TOptionsDlg::PaintLineType(int slot) {
-    // The button's own sheet wins over the program's style sheet: the colours always show, and
-    // the indicator keeps its own neutral colours on any background.
-    static const QString kSheet = QStringLiteral(
-        "QRadioButton { color: %1; background-color: %2; padding: 1px 6px; }"
-        "QRadioButton::indicator { width: 12px; height: 12px; border: 1px solid #7a7a7a;"
-        " border-radius: 7px; background-color: #ffffff; }"
-        "QRadioButton::indicator:checked { background-color: qradialgradient(cx: 0.5, cy: 0.5,"
-        " radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 #202020, stop: 0.4 #202020, stop: 0.5 #ffffff,"
-        " stop: 1 #ffffff); }");
-    m_lineTypes[slot]->setStyleSheet(
-        kSheet.arg(HexColor(m_textColors[slot]), HexColor(m_backColors[slot])));
 }
 
 void TOptionsDlg::StylesChange(int index) {

@@ -8,12 +8,9 @@
 
 #include "settings/programsettings.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
@@ -38,16 +35,14 @@ public:
     // Every control back into its setting, with the conversions and fallbacks of the fields.
     void Store(ProgramSettings& settings) const;
 
-    // What the Styles list's first entry says: no style of its own, the desktop decides.
-    static QString FollowDesktopCaption();
-
 signals:
     // A style was picked in the Styles list (empty: follow the desktop).
     void StyleChosen(const QString& name);
     void AnimationsChanged(bool on);
 
 protected:
-    // The dialog takes the focus back when it loses the activation while it is shown.
+    // The dialog takes the activation back when another window of the program takes it while
+    // the dialog is shown.
     void changeEvent(QEvent* event) override;
 
 private:

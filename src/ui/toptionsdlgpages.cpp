@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <initializer_list>
 
+#include "ui/optionscontrols.h"
 #include "ui/toptionsdlg.h"
 
 namespace velmora {
@@ -38,68 +39,6 @@ const char* const kExternalText =
     "  %s, %t and %% will by replaced by source, target and % respectively\n  (Use %S and %T "
     "for Windows 3.1 (DOS 6) compatible short pathnames)\n  Enclose between double quotes file "
     "specifications with blanks.\n  For instance: \n  \"c:\\path\\my prog.exe\" \"%s\" \"%t\"";
-
-// The line types' captions, slot by slot: seven symbols, three ways of being drawn.
-QString LineTypeCaption(int slot) {
-    static const char kGlyphs[] = "><?-!#=";
-    static const char* const kKinds[] = {"Normal  %1  line", "Selected  %1  line",
-                                         "Selected  %1  line without focus"};
-    return QString::fromLatin1(kKinds[slot / 7]).arg(QLatin1Char(kGlyphs[slot % 7]));
-}
-
-QLabel* Text(QWidget* parent, const char* name, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    // Captions hold "<" and ">": never read as markup.
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QLineEdit* Edit(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    return edit;
-}
-
-// A short field for a number, with its caption in front and its unit behind.
-QHBoxLayout* NumberRow(QLabel* caption, QLineEdit* number, QLabel* unit = nullptr) {
-    number->setMaximumWidth(number->fontMetrics().horizontalAdvance(u'0') * 8 + 16);
-    caption->setBuddy(number);
-    auto* row = new QHBoxLayout;
-    row->addWidget(caption);
-    row->addWidget(number);
-    if (unit != nullptr) {
-        row->addWidget(unit);
-    }
-    row->addStretch(1);
-    return row;
-}
-
-QVBoxLayout* Indented(QVBoxLayout* outer) {
-    auto* inner = new QVBoxLayout;
-    inner->setContentsMargins(20, 0, 0, 0);
-    outer->addLayout(inner);
-    return inner;
-}
-
-QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QRadioButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
-QWidget* NewPage(QVBoxLayout*& layout) {
-    auto* page = new QWidget;
-    layout = new QVBoxLayout(page);
-    layout->setSpacing(6);
-    return page;
-}
 
 }  // namespace
 
@@ -248,59 +187,6 @@ QWidget* TOptionsDlg::MainListPage() {
     formats->addWidget(m_sizeSep, 2, 1, Qt::AlignLeft);
     formats->setColumnStretch(3, 1);
     layout->addLayout(formats);
-    layout->addStretch(1);
-    return page;
-}
-
-QWidget* TOptionsDlg::ColorsPage() {
-    QVBoxLayout* layout = nullptr;
-    QWidget* page = NewPage(layout);
-    layout->addWidget(Check(page, "DOwner", "&Use colors in main list", &P::Owner));
-    QLabel* note = Text(page, "ColorNote",
-                        QStringLiteral("Any change of this setting will be taken into account "
-                                       "the next time the program starts"));
-    note->setWordWrap(true);
-    layout->addWidget(note);
-
-    auto* types = new QGroupBox(QStringLiteral("Choose a line type"), page);
-    types->setObjectName(QStringLiteral("GroupBox3"));
-    auto* grid = new QGridLayout(types);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(2);
-    for (int slot = 0; slot < static_cast<int>(m_lineTypes.size()); ++slot) {
-        const QByteArray name = "Color" + QByteArray::number(slot);
-        m_lineTypes[slot] = Radio(types, name.constData(), LineTypeCaption(slot));
-        grid->addWidget(m_lineTypes[slot], slot % 7, slot / 7);
-    }
-    m_lineTypes[0]->setChecked(true);
-    auto* colorButtons = new QHBoxLayout;
-    QPushButton* fore = Button(types, "ChangeFore", "&Text color");
-    QPushButton* back = Button(types, "ChangeBack", "&Background color");
-    connect(fore, &QPushButton::clicked, this, &TOptionsDlg::ChangeForeClick);
-    connect(back, &QPushButton::clicked, this, &TOptionsDlg::ChangeBackClick);
-    colorButtons->addStretch(1);
-    colorButtons->addWidget(fore);
-    colorButtons->addWidget(back);
-    grid->addLayout(colorButtons, 7, 0, 1, 3);
-    layout->addWidget(types);
-
-    auto* styleGroup = new QGroupBox(QStringLiteral("Style"), page);
-    styleGroup->setObjectName(QStringLiteral("StyleGroup"));
-    auto* styleLayout = new QHBoxLayout(styleGroup);
-    m_styles = new QComboBox(styleGroup);
-    m_styles->setObjectName(QStringLiteral("Styles"));
-    m_styles->setToolTip(QStringLiteral("The program style (theme)"));
-    m_styles->setMinimumContentsLength(16);
-    connect(m_styles, &QComboBox::currentIndexChanged, this, &TOptionsDlg::StylesChange);
-    m_useAVI = new QCheckBox(
-        QStringLiteral("Display animations in lengthy tasks (not nice with many styles)"),
-        styleGroup);
-    m_useAVI->setObjectName(QStringLiteral("UseAVI"));
-    m_useAVI->setChecked(true);
-    connect(m_useAVI, &QCheckBox::toggled, this, &TOptionsDlg::AnimationsChanged);
-    styleLayout->addWidget(m_styles);
-    styleLayout->addWidget(m_useAVI, 1);
-    layout->addWidget(styleGroup);
     layout->addStretch(1);
     return page;
 }
