@@ -20,6 +20,7 @@
 #include "ui/singleinstance.h"
 #include "ui/tmainform.h"
 #include "ui/tmyaboutbox.h"
+#include "ui/visualstyles.h"
 #include "unattended/argumentcheck.h"
 #include "unattended/commandline.h"
 #include "unattended/diagnostics.h"
@@ -62,6 +63,17 @@ int RunWindow(int argc, char** argv, const QStringList& arguments) {
         if (ini.ReadFlag(QStringLiteral("Config"), QStringLiteral("OneInst"), false) &&
             ActivatePreviousInstance()) {
             return 0;
+        }
+    }
+    // The saved style, before the first window exists.
+    {
+        const TINI ini;
+        const QString style =
+            ini.ReadText(QStringLiteral("Color"), QStringLiteral("Style"), QString());
+        if (!ApplyStyleSetting(style)) {
+            PrintDiagnostic(
+                Severity::Warning,
+                QStringLiteral("the style \"%1\" is unknown: the default style stays").arg(style));
         }
     }
     ProgramSettings settings;

@@ -6,6 +6,7 @@ bool CommandEnabled(CommandEnabling rule, const ScanResults& results, int select
     switch (rule) {
         case CommandEnabling::Always:
         case CommandEnabling::JobBoxes:
+        case CommandEnabling::Idle:
             return true;
         case CommandEnabling::Update:
             return results.NewerSourceCount != 0;

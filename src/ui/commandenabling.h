@@ -13,6 +13,7 @@ enum class CommandEnabling {
     Rows,         // Select all, Exclude, Compare, Export: the list has rows
     Selection,    // the Delete, Eliminate, Send to and Change in selected submenus
     JobBoxes,     // Scan and Refresh
+    Idle,         // Configure: whenever no command runs
     Later,        // its dialog is not there yet: shown, disabled
 };
 

@@ -26,6 +26,7 @@ class TClearForm;
 class TMyAboutBox;
 class TFilterSelect;
 class TMultiple;
+class TOptionsDlg;
 
 // The main window: the job panel, the result list and the status line, with the commands of
 // the menus, the list's pop-up menu and the tool bar (one table). Every command that reads the
@@ -103,16 +104,17 @@ private:
     void MainListDblClick();
     // A click on an include box refreshes the list when AutoRefresh is on.
     void IncSourceClick();
-    // The filter and multiple-pairs dialogs: made once, they edit the boxes' texts.
+    // The dialogs, each in a file of its own; a dialog is made at its first opening and then
+    // kept for the run, so its fields keep their text between openings unless the opening refills them.
+    // The filter and multiple-pairs dialogs edit the boxes' texts.
     void BuildPairDialogs();
     void BrowseFilterClick();
     void BrowseSourceAClick(Side openedFrom);
-    TFilterSelect* m_filterSelect = nullptr;
-    TMultiple* m_multiple = nullptr;
-
-    // The shortcut builder, made at its first opening and kept for the run.
     void FileCreateShortcutClick();
-    TLinkForm* m_linkForm = nullptr;
+    // The settings in, and back on OK with their immediate effects.
+    void ConfigureClick();
+    void ClearMenuClick();
+    void HelpAbout();
 
     ProgramSettings& m_settings;
     MainWindowModel& m_model;
@@ -139,10 +141,10 @@ private:
     bool m_closeAfterCommand = false;  // the user asked to stop the command and quit
     // No column widths were saved: the first rows a command shows size the columns and window.
     bool m_fitColumns = false;
-
-    // The history clean-up and the about box: made at their first use, then reused.
-    void ClearMenuClick();
-    void HelpAbout();
+    TFilterSelect* m_filterSelect = nullptr;
+    TMultiple* m_multiple = nullptr;
+    TLinkForm* m_linkForm = nullptr;
+    TOptionsDlg* m_optionsDlg = nullptr;
     TClearForm* m_clearForm = nullptr;
     TMyAboutBox* m_aboutBox = nullptr;
 };

@@ -147,7 +147,8 @@ std::vector<WindowCommand> TMainForm::CommandTable() {
          "system-run", Window, Later, {}},
 
         {"Configure", options, "&Configure...", Key("Ctrl+K"), {}, {},
-         "Options and preferences", "Preferences", "preferences-system", Window, Later, {}},
+         "Options and preferences", "Preferences", "preferences-system", Window, Idle,
+         [this] { ConfigureClick(); }},
         {"ForgetPlacement", options, "&Forget position and size", {}, {}, {},
          "Start next time with the designed size, place and columns", {}, {}, Toggle, Always,
          {}},

@@ -84,7 +84,7 @@ TEST(WindowKeys, MenuShortcutsWinOverTheBoxesWhilePlainTypingStays) {
     EXPECT_EQ(source->text(), typed);
     EXPECT_EQ(test::ReadFile(w.tree.Path("tgt/new.txt")), "new");
     // A key of a command that is not there yet does not edit the text either.
-    QTest::keyClick(source, Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(source, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(source->text(), typed);
 }
 
