@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "ui/helptopic.h"
 #include "ui/pathpair.h"
 
 namespace velmora {
@@ -43,9 +44,7 @@ TDiffForm::TDiffForm(QWidget* parent)
     auto* continueButton = new QPushButton(QStringLiteral("&Continue"), this);
     auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    // Help topic 1400 arrives with the help file; until then the button says so.
-    help->setEnabled(false);
-    help->setToolTip(QStringLiteral("Help is not installed"));
+    ConnectHelpButton(*help, 1400);
     continueButton->setDefault(true);
     continueButton->setObjectName(QStringLiteral("Continue"));
     cancelButton->setObjectName(QStringLiteral("CancelOp"));

@@ -1,4 +1,5 @@
 #include "ui/tclearform.h"
+#include "ui/helptopic.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -62,9 +63,7 @@ TClearForm::TClearForm(QWidget* parent)
     cancel->setObjectName(QStringLiteral("CancelClear"));
     help->setObjectName(QStringLiteral("HelpClear"));
     m_ok->setDefault(true);
-    // Help topic 1300 arrives with the help file; until then the button says so.
-    help->setEnabled(false);
-    help->setToolTip(QStringLiteral("Help is not installed"));
+    ConnectHelpButton(*help, 1300);
 
     auto* quarters = new QGridLayout;
     quarters->setHorizontalSpacing(16);

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "engine/unicodestringi.h"
+#include "ui/helptopic.h"
 
 namespace velmora {
 
@@ -31,9 +32,7 @@ TDropDirs::TDropDirs(QWidget* parent)
     auto* exTarget = new QPushButton(QStringLiteral("E&xcluded from Target"), this);
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    // Help topic 1500 arrives with the help file; until then the button says so.
-    help->setEnabled(false);
-    help->setToolTip(QStringLiteral("Help is not installed"));
+    ConnectHelpButton(*help, 1500);
     help->setObjectName(QStringLiteral("HelpDrop"));
     close->setObjectName(QStringLiteral("Button1"));
     exSource->setObjectName(QStringLiteral("ExSource"));

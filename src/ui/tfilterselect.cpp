@@ -8,6 +8,7 @@
 
 #include "engine/filterlines.h"
 #include "ui/editcontextmenu.h"
+#include "ui/helptopic.h"
 #include "ui/listedit.h"
 
 namespace velmora {
@@ -42,9 +43,7 @@ TFilterSelect::TFilterSelect(QWidget* parent)
     cancel->setObjectName(QStringLiteral("Button2"));
     help->setObjectName(QStringLiteral("Button3"));
     ok->setDefault(true);
-    // Help topic 1200 arrives with the help file; until then the button says so.
-    help->setEnabled(false);
-    help->setToolTip(QStringLiteral("Help is not installed"));
+    ConnectHelpButton(*help, 1200);
 
     // Two equal halves, the include masks on the left.
     auto* layout = new QGridLayout(this);

@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QToolButton>
 
+#include "ui/helptopic.h"
 #include "unattended/desktopentryexec.h"
 #include "unattended/launcherfile.h"
 #include "unattended/pathsafeformat.h"
@@ -172,9 +173,7 @@ TLinkForm::TLinkForm(const ProgramSettings& settings, QWidget* parent)
     m_linkOK->setDefault(true);
     auto* cancel = button("Cancel", "LinkCancel");
     auto* help = button("Help", "LinkHelp");
-    // Help topic 1700 arrives with the help pages; until then the button says so.
-    help->setEnabled(false);
-    help->setToolTip(QStringLiteral("Help is not installed"));
+    ConnectHelpButton(*help, 1700);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_linkOK);

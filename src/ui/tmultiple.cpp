@@ -12,6 +12,7 @@
 #include "engine/pairrule.h"
 #include "engine/pathlists.h"
 #include "ui/editcontextmenu.h"
+#include "ui/helptopic.h"
 #include "ui/listedit.h"
 
 namespace velmora {
@@ -98,9 +99,7 @@ TMultiple::TMultiple(const ProgramSettings& settings, QWidget* parent)
     cancelBut->setObjectName(QStringLiteral("CancelBut"));
     auto* helpBut = new QPushButton(QStringLiteral("Help"), this);
     helpBut->setObjectName(QStringLiteral("HelpBut"));
-    // Help topic 1100 arrives with the help file; until then the button says so.
-    helpBut->setEnabled(false);
-    helpBut->setToolTip(QStringLiteral("Help is not installed"));
+    ConnectHelpButton(*helpBut, 1100);
 
     // Four equal quarters: the pairs above, the excluded folders below; sources on the left.
     auto* layout = new QGridLayout(this);

@@ -17,6 +17,7 @@
 
 #include "engine/sorting.h"
 #include "settings/optiontexts.h"
+#include "ui/helptopic.h"
 
 namespace velmora {
 
@@ -83,9 +84,7 @@ TOptionsDlg::TOptionsDlg(QWidget* parent) : QDialog(parent), m_pages(new QTabWid
     cancel->setObjectName(QStringLiteral("CancelBtn"));
     help->setObjectName(QStringLiteral("HelpBtn"));
     ok->setDefault(true);
-    // Help topic 1000 arrives with the help pages; until then the button says so.
-    help->setEnabled(false);
-    help->setToolTip(QStringLiteral("Help is not installed"));
+    ConnectHelpButton(*help, 1000);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

@@ -14,6 +14,8 @@
 #include <QStyleFactory>
 #include <algorithm>
 
+#include "platform/datafolders.h"
+
 namespace velmora {
 
 namespace {
@@ -82,9 +84,7 @@ QString SheetPath(const QString& name, const QStringList& folders) {
 }  // namespace
 
 QStringList StyleFolders() {
-    const QString program = QCoreApplication::applicationDirPath();
-    return {program + QStringLiteral("/styles"),
-            QDir::cleanPath(program + QStringLiteral("/../share/velmora/styles"))};
+    return DataFolders(QStringLiteral("styles"));
 }
 
 QMap<QString, QString> FindStyleSheets(const QStringList& folders) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -86,6 +89,20 @@ TEST(WindowKeys, MenuShortcutsWinOverTheBoxesWhilePlainTypingStays) {
     // A key of a command that is not there yet does not edit the text either.
     QTest::keyClick(source, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(source->text(), typed);
+}
+
+TEST(WindowKeys, ADialogsOwnKeysLeaveTheBoxesTheirEditingKeys) {
+    Window w;
+    QDialog dialog(&w.form);
+    auto* paste = new QAction(QStringLiteral("&Paste"), &dialog);
+    paste->setShortcut(QKeySequence::Paste);
+    dialog.addAction(paste);
+    QLineEdit* source = BoxEdit(w.form, "ComboSource");
+    source->setText(QStringLiteral("/data"));
+    source->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("/more"));
+    QTest::keyClick(source, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(source->text(), "/data/more");
 }
 
 TEST(WindowKeys, TheHistoryIsOfferedAndWhatIsTypedRuns) {
