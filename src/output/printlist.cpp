@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cstdint>
 
@@ -120,10 +121,29 @@ int ListPrinter::TextWidth(const QString& text) const {
     return m_painter.fontMetrics().horizontalAdvance(text);
 }
 
+QString ListPrinter::CutAt(const QString& text, int x, int right) const {
+    if (x + TextWidth(text) <= right) {
+        return text;
+    }
+    // Characters that start beyond the cell are left out, not only hidden, so that the text
+    // of a printout (a PDF's, say) holds what the paper shows.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype kept = 0;
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0 && at <= text.size();
+         at = graphemes.toNextBoundary()) {
+        if (x + TextWidth(text.left(kept)) >= right) {
+            break;
+        }
+        kept = at;
+    }
+    return text.left(kept);
+}
+
 void ListPrinter::PrintClipped(const QRect& cell, int x, const QString& text) {
     m_painter.save();
     m_painter.setClipRect(cell);
-    m_painter.drawText(QPoint(x, cell.top() + m_painter.fontMetrics().ascent()), text);
+    m_painter.drawText(QPoint(x, cell.top() + m_painter.fontMetrics().ascent()),
+                       CutAt(text, x, cell.left() + cell.width()));
     m_painter.restore();
 }
 
@@ -180,6 +200,9 @@ int ListPrinter::PrintPage(int firstRow, int pageNumber) {
 }
 
 QString PrintList(QPrinter& printer, const PrintInput& input) {
+    if (input.RowCount <= 0) {
+        return {};
+    }
     printer.setDocName(QStringLiteral("Velmora"));
     QPainter painter;
     if (!painter.begin(&printer)) {

@@ -82,7 +82,10 @@ public:
 
 private:
     void PrintCells(int y, const std::function<QString(int column)>& text);
+    // The text from `x` on, clipped to the cell.
     void PrintClipped(const QRect& cell, int x, const QString& text);
+    // The part of `text` whose characters start left of `right`.
+    QString CutAt(const QString& text, int x, int right) const;
     int TextWidth(const QString& text) const;
 
     QPainter& m_painter;
@@ -90,8 +93,8 @@ private:
     const PageGeometry& m_geometry;
 };
 
-// The whole list on `printer`, as a job titled "Velmora", without an empty last page. The
-// result is empty when it printed, else the reason it could not.
+// The whole list on `printer`, as a job titled "Velmora", without an empty last page; no job at
+// all for an empty list. The result is empty when it printed, else the reason it could not.
 QString PrintList(QPrinter& printer, const PrintInput& input);
 
 }  // namespace velmora
