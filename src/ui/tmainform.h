@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPrinter>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "fileops/commandset.h"
@@ -14,6 +16,7 @@
 
 class QAbstractItemDelegate;
 class QLabel;
+class QPrintDialog;
 class QTableView;
 
 namespace velmora {
@@ -105,8 +108,8 @@ private:
     // A click on an include box refreshes the list when AutoRefresh is on.
     void IncSourceClick();
     // The dialogs, each in a file of its own; a dialog is made at its first opening and then
-    // kept for the run, so its fields keep their text between openings unless the opening refills them.
-    // The filter and multiple-pairs dialogs edit the boxes' texts.
+    // kept for the run, so its fields keep their text between openings unless the opening refills
+    // them. The filter and multiple-pairs dialogs edit the boxes' texts.
     void BuildPairDialogs();
     void BrowseFilterClick();
     void BrowseSourceAClick(Side openedFrom);
@@ -147,6 +150,11 @@ private:
     TOptionsDlg* m_optionsDlg = nullptr;
     TClearForm* m_clearForm = nullptr;
     TMyAboutBox* m_aboutBox = nullptr;
+
+    // Printing the list: the printer and its dialog keep the user's choices for the run.
+    void FilePrintClick();
+    std::unique_ptr<QPrinter> m_printer;
+    QPrintDialog* m_printDialog = nullptr;
 };
 
 }  // namespace velmora

@@ -39,7 +39,7 @@ std::vector<WindowCommand> TMainForm::CommandTable() {
          "Make a desktop shortcut that runs this job", {}, {}, Window, Always,
          [this] { FileCreateShortcutClick(); }},
         {"FilePrint", file, "&Print...", Key("Ctrl+P"), {}, {}, "Print the list", {}, {},
-         Window, Later, {}},
+         Window, Rows, [this] { FilePrintClick(); }},
         {"FileExport", file, "&Export...", {}, {}, {}, "Save the list as a text or CSV file", {},
          {}, Window, Rows, [this] { FileExportClick(); }},
         {"StartMRU", file, {}, {}, {}, {}, {}, {}, {}, Separator, Always, {}},
