@@ -17,9 +17,8 @@ inline constexpr int ShortcutHelpTopic = 1700;
 
 // Every topic a window of the program can open; the pages must hold an anchor for each.
 inline constexpr std::array HelpTopics = {
-    OptionsHelpTopic,       PairsHelpTopic,          FilterHelpTopic,
-    HistoryListsHelpTopic,  DifferenceHelpTopic,     DroppedFoldersHelpTopic,
-    UpdateCheckHelpTopic,   ShortcutHelpTopic,
+    OptionsHelpTopic,    PairsHelpTopic,          FilterHelpTopic,      HistoryListsHelpTopic,
+    DifferenceHelpTopic, DroppedFoldersHelpTopic, UpdateCheckHelpTopic, ShortcutHelpTopic,
 };
 
 // The alphabetical index of terms, opened by "Search for Help On...".

@@ -115,6 +115,7 @@ private:
     void ConfigureClick();
     void ClearMenuClick();
     void HelpAbout();
+
     // The help pages: the table of contents, the index of terms; a box when they are missing.
     void HelpContents();
     void HelpSearch();
