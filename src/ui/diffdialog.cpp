@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ui/helptopic.h"
+#include "ui/helptopics.h"
 #include "ui/pathpair.h"
 
 namespace velmora {
@@ -44,7 +45,7 @@ TDiffForm::TDiffForm(QWidget* parent)
     auto* continueButton = new QPushButton(QStringLiteral("&Continue"), this);
     auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    ConnectHelpButton(*help, 1400);
+    ConnectHelpButton(*help, DifferenceHelpTopic);
     continueButton->setDefault(true);
     continueButton->setObjectName(QStringLiteral("Continue"));
     cancelButton->setObjectName(QStringLiteral("CancelOp"));

@@ -8,26 +8,36 @@
 
 namespace velmora {
 
-namespace {
-
-QString HelpIndex() {
+QString HelpIndexPage() {
     return FindDataFile(QStringLiteral("help"), QStringLiteral("index.html"));
 }
 
-}  // namespace
-
 bool HelpInstalled() {
-    return !HelpIndex().isEmpty();
+    return !HelpIndexPage().isEmpty();
 }
 
-bool ShowHelpTopic(int topic) {
-    const QString index = HelpIndex();
+QStringList HelpLocations() {
+    QStringList locations;
+    for (const QString& folder : DataFolders(QStringLiteral("help"))) {
+        locations.append(folder + QStringLiteral("/index.html"));
+    }
+    return locations;
+}
+
+bool ShowHelpSection(const QString& section) {
+    const QString index = HelpIndexPage();
     if (index.isEmpty()) {
         return false;
     }
     QUrl page = QUrl::fromLocalFile(index);
-    page.setFragment(QString::number(topic));
+    if (!section.isEmpty()) {
+        page.setFragment(section);
+    }
     return QDesktopServices::openUrl(page);
+}
+
+bool ShowHelpTopic(int topic) {
+    return ShowHelpSection(QString::number(topic));
 }
 
 void ConnectHelpButton(QAbstractButton& button, int topic) {

@@ -1,5 +1,6 @@
 #include "ui/tclearform.h"
 #include "ui/helptopic.h"
+#include "ui/helptopics.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -63,7 +64,7 @@ TClearForm::TClearForm(QWidget* parent)
     cancel->setObjectName(QStringLiteral("CancelClear"));
     help->setObjectName(QStringLiteral("HelpClear"));
     m_ok->setDefault(true);
-    ConnectHelpButton(*help, 1300);
+    ConnectHelpButton(*help, HistoryListsHelpTopic);
 
     auto* quarters = new QGridLayout;
     quarters->setHorizontalSpacing(16);

@@ -12,6 +12,7 @@
 
 #include "engine/unicodestringi.h"
 #include "ui/helptopic.h"
+#include "ui/helptopics.h"
 
 namespace velmora {
 
@@ -32,7 +33,7 @@ TDropDirs::TDropDirs(QWidget* parent)
     auto* exTarget = new QPushButton(QStringLiteral("E&xcluded from Target"), this);
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    ConnectHelpButton(*help, 1500);
+    ConnectHelpButton(*help, DroppedFoldersHelpTopic);
     help->setObjectName(QStringLiteral("HelpDrop"));
     close->setObjectName(QStringLiteral("Button1"));
     exSource->setObjectName(QStringLiteral("ExSource"));

@@ -9,6 +9,7 @@
 #include "engine/filterlines.h"
 #include "ui/editcontextmenu.h"
 #include "ui/helptopic.h"
+#include "ui/helptopics.h"
 #include "ui/listedit.h"
 
 namespace velmora {
@@ -43,7 +44,7 @@ TFilterSelect::TFilterSelect(QWidget* parent)
     cancel->setObjectName(QStringLiteral("Button2"));
     help->setObjectName(QStringLiteral("Button3"));
     ok->setDefault(true);
-    ConnectHelpButton(*help, 1200);
+    ConnectHelpButton(*help, FilterHelpTopic);
 
     // Two equal halves, the include masks on the left.
     auto* layout = new QGridLayout(this);

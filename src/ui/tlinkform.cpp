@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "ui/helptopic.h"
+#include "ui/helptopics.h"
 #include "unattended/desktopentryexec.h"
 #include "unattended/launcherfile.h"
 #include "unattended/pathsafeformat.h"
@@ -173,7 +174,7 @@ TLinkForm::TLinkForm(const ProgramSettings& settings, QWidget* parent)
     m_linkOK->setDefault(true);
     auto* cancel = button("Cancel", "LinkCancel");
     auto* help = button("Help", "LinkHelp");
-    ConnectHelpButton(*help, 1700);
+    ConnectHelpButton(*help, ShortcutHelpTopic);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_linkOK);

@@ -119,6 +119,11 @@ private:
     void ClearMenuClick();
     void HelpAbout();
 
+    // The help pages: the table of contents, the index of terms; a box when they are missing.
+    void HelpContents();
+    void HelpSearch();
+    void OpenHelpPages(const QString& section);
+
     ProgramSettings& m_settings;
     MainWindowModel& m_model;
     bool m_saveAtClose;

@@ -156,9 +156,9 @@ std::vector<WindowCommand> TMainForm::CommandTable() {
          "Clean up the history lists", {}, {}, Window, Always, [this] { ClearMenuClick(); }},
 
         {"HelpContentsItem", help, "&Contents", Key("F1"), {}, {}, "Open Help Contents",
-         "Help Contents", "help-contents", Window, Later, {}},
+         "Help Contents", "help-contents", Window, Always, [this] { HelpContents(); }},
         {"HelpSearchItem", help, "&Search for Help On...", {}, {}, {}, "Search the help", {},
-         {}, Window, Later, {}},
+         {}, Window, Always, [this] { HelpSearch(); }},
         {"UpdateMenu", help, "Check for &updates", {}, {}, {},
          "Look for a newer version of Velmora", {}, {}, Window, Later, {}},
         {"HelpAboutItem", help, "&About Velmora", {}, {}, {},

@@ -13,6 +13,7 @@
 #include "engine/pathlists.h"
 #include "ui/editcontextmenu.h"
 #include "ui/helptopic.h"
+#include "ui/helptopics.h"
 #include "ui/listedit.h"
 
 namespace velmora {
@@ -99,7 +100,7 @@ TMultiple::TMultiple(const ProgramSettings& settings, QWidget* parent)
     cancelBut->setObjectName(QStringLiteral("CancelBut"));
     auto* helpBut = new QPushButton(QStringLiteral("Help"), this);
     helpBut->setObjectName(QStringLiteral("HelpBut"));
-    ConnectHelpButton(*helpBut, 1100);
+    ConnectHelpButton(*helpBut, PairsHelpTopic);
 
     // Four equal quarters: the pairs above, the excluded folders below; sources on the left.
     auto* layout = new QGridLayout(this);

@@ -18,6 +18,7 @@
 #include "engine/sorting.h"
 #include "settings/optiontexts.h"
 #include "ui/helptopic.h"
+#include "ui/helptopics.h"
 
 namespace velmora {
 
@@ -84,7 +85,7 @@ TOptionsDlg::TOptionsDlg(QWidget* parent) : QDialog(parent), m_pages(new QTabWid
     cancel->setObjectName(QStringLiteral("CancelBtn"));
     help->setObjectName(QStringLiteral("HelpBtn"));
     ok->setDefault(true);
-    ConnectHelpButton(*help, 1000);
+    ConnectHelpButton(*help, OptionsHelpTopic);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
