@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "fileops/commandset.h"
@@ -18,6 +19,7 @@ class QTableView;
 
 namespace velmora {
 
+class BusyCursor;
 class CommandSurfaces;
 class JobPanel;
 class TDropDirs;
@@ -27,6 +29,9 @@ class TMyAboutBox;
 class TFilterSelect;
 class TMultiple;
 class TOptionsDlg;
+class TUpdateForm;
+class UpdateCheck;
+struct UpdateCheckResult;
 
 // The main window: the job panel, the result list and the status line, with the commands of
 // the menus, the list's pop-up menu and the tool bar (one table). Every command that reads the
@@ -105,8 +110,8 @@ private:
     // A click on an include box refreshes the list when AutoRefresh is on.
     void IncSourceClick();
     // The dialogs, each in a file of its own; a dialog is made at its first opening and then
-    // kept for the run, so its fields keep their text between openings unless the opening refills them.
-    // The filter and multiple-pairs dialogs edit the boxes' texts.
+    // kept for the run, so its fields keep their text between openings unless the opening refills
+    // them. The filter and multiple-pairs dialogs edit the boxes' texts.
     void BuildPairDialogs();
     void BrowseFilterClick();
     void BrowseSourceAClick(Side openedFrom);
@@ -147,6 +152,14 @@ private:
     TOptionsDlg* m_optionsDlg = nullptr;
     TClearForm* m_clearForm = nullptr;
     TMyAboutBox* m_aboutBox = nullptr;
+
+    // The update check (Help menu, and at start-up as often as Update asks) and its dialog.
+    void UpdateMenuClick();
+    void StartUpdateCheck(int mode);
+    void UpdateEvaluated(const UpdateCheckResult& result);
+    UpdateCheck* m_updateCheck = nullptr;
+    TUpdateForm* m_updateForm = nullptr;
+    std::shared_ptr<BusyCursor> m_updateBusy;  // while a manual check fetches
 };
 
 }  // namespace velmora
