@@ -60,9 +60,6 @@ bool FileDownload::Start(const QUrl& address, const QString& destination, qint64
         }
     });
     connect(m_reply, &QNetworkReply::readyRead, this, &FileDownload::ReadArrived);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        emit Progress(received, std::max<qint64>(total, 0));
-    });
     connect(m_reply, &QNetworkReply::finished, this, &FileDownload::ReplyFinished);
     return true;
 }
@@ -96,7 +93,12 @@ void FileDownload::ReadArrived() {
     }
     if (m_file->write(data) != data.size()) {
         Fail(m_file->errorString());
+        return;
     }
+    // Counted here rather than taken from the reply's progress signal, which holds back reports
+    // that come close together and so can leave the first bytes of a stalled transfer unshown.
+    const qint64 total = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    emit Progress(m_received, std::max<qint64>(total, 0));
 }
 
 void FileDownload::ReplyFinished() {
