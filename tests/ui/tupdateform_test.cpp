@@ -43,6 +43,10 @@ struct DownloadDialog {
             auto& chooser = static_cast<QFileDialog&>(dialog);
             proposed = chooser.selectedFiles().value(0);
             title = chooser.windowTitle();
+            // The chooser leaves a name that is being typed alone.
+            if (QWidget* typing = chooser.focusWidget()) {
+                typing->clearFocus();
+            }
             chooser.selectFile(Destination());
             dialog.accept();
         });

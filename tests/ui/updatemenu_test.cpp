@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QTextDocument>
 #include <QTimer>
-#include <cmath>
 
 #include "localhttpserver.h"
 #include "modaldialog.h"
