@@ -18,6 +18,7 @@ public:
         QByteArray body;
         bool sendLength = true;  // without it the end of the body is the end of the connection
         qint64 stallAfter = -1;  // >= 0: send that many bytes of the body, then nothing more
+        QByteArray location;     // a redirect's target
     };
 
     LocalHttpServer() {
@@ -38,6 +39,16 @@ public:
     int Requests() const { return m_requests; }
 
 private:
+    static QByteArray ReasonPhrase(int status) {
+        switch (status) {
+            case 200:
+                return " OK";
+            case 302:
+                return " Found";
+            default:
+                return " Not Found";
+        }
+    }
     void Read(QTcpSocket* socket) {
         QByteArray request = socket->property("request").toByteArray() + socket->readAll();
         socket->setProperty("request", request);
@@ -51,8 +62,11 @@ private:
         if (const auto found = m_answers.find(path); found != m_answers.end()) {
             answer = found->second;
         }
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) +
-                          (answer.status == 200 ? " OK" : " Not Found") + "\r\n";
+        QByteArray head =
+            "HTTP/1.1 " + QByteArray::number(answer.status) + ReasonPhrase(answer.status) + "\r\n";
+        if (!answer.location.isEmpty()) {
+            head += "Location: " + answer.location + "\r\n";
+        }
         if (answer.sendLength) {
             head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
         }

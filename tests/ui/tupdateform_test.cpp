@@ -103,6 +103,32 @@ TEST(TUpdateForm, AFailedDownloadSaysSoAndLeavesNoFile) {
     EXPECT_EQ(d.Close()->text(), "Close");
 }
 
+TEST(TUpdateForm, RedirectsAreFollowedOnlyToAddressesThatAreFetched) {
+    const struct {
+        const char* target;
+        const char* status;
+        const char* reason;
+    } cases[] = {
+        {"/files/velmora.bin", "received", ""},
+        {"http://example.org/files/velmora.bin", "Failed!",
+         "not fetched: http://example.org/files/velmora.bin"},
+    };
+    for (const auto& c : cases) {
+        DownloadDialog d;
+        QByteArray target = c.target;
+        if (target.startsWith('/')) {
+            target = d.server.Address(c.target).toUtf8();
+        }
+        d.server.Serve("/files/moved.bin", {302, {}, true, -1, target});
+        d.Download("/files/moved.bin");
+        ASSERT_TRUE(WaitFor([&] { return d.Received().endsWith(c.status); }))
+            << c.target << ": " << d.Received().toStdString();
+        EXPECT_TRUE(d.form.findChild<QLabel*>("Received")->toolTip().contains(c.reason))
+            << c.target;
+        EXPECT_EQ(test::CountEntries(d.tree.Path("into")), *c.reason == '\0' ? 1 : 0) << c.target;
+    }
+}
+
 TEST(TUpdateForm, AnAddressThatIsNotHttpsIsRefusedBeforeAnythingIsAsked) {
     TUpdateForm form(nullptr, QString());
     form.Fill({"http://example.org/velmora/setup.bin", "https://example.org/p.zip", "9.9"}, "line");
