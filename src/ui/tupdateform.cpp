@@ -1,7 +1,6 @@
 #include "ui/tupdateform.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -192,8 +191,7 @@ void TUpdateForm::DownloadFinished(DownloadOutcome outcome, const QString& reaso
     m_close->setText(QStringLiteral("Close"));
     switch (outcome) {
         case DownloadOutcome::Received:
-            ShowReceived(QDir::toNativeSeparators(m_destination) + QStringLiteral(" received"),
-                         true);
+            ShowReceived(m_destination + QStringLiteral(" received"), true);
             break;
         case DownloadOutcome::Cancelled:
             ShowReceived(QStringLiteral("Cancelled"), true);
