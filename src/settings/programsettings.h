@@ -54,6 +54,10 @@ struct ProgramSettings {
     int MaxHis = 10;
     int Update = 0;
     double LastUpdate = 0;  // day count of the last update check
+    // The update server: the address of VelmoUpdates.txt, or of the folder that holds it (an
+    // address ending in "/"); https only, plain http only to this computer. Empty: the check is
+    // off. Set by hand in the file; the program never writes the key, so the line stays as written.
+    QString UpdateURL;
     bool FirstTime = true;
 
     // [Color]

@@ -184,6 +184,7 @@ void LoadProgramSettings(const TINI& ini, ProgramSettings& s, MainWindowModel& m
     s.LastUpdate = ParseLastUpdate(
         ini.ReadText(kConfigSection, QStringLiteral("Last update"), QStringLiteral("0")));
     s.ListOrder = SetSymbolOrder(s.ListOrder);
+    s.UpdateURL = ini.ReadText(kConfigSection, QStringLiteral("UpdateURL"), QString());
     // Colours, each keeping its default when unreadable.
     for (int n = 0; n < 21; ++n) {
         s.TextColor[n] = ini.ReadNumber(kColor, Numbered("Text", n), s.TextColor[n]);

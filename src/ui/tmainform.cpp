@@ -14,6 +14,7 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -468,6 +469,8 @@ void TMainForm::showEvent(QShowEvent* event) {
         }
         FitToolBar();
         setMinimumWidth(std::max(kMinimumWidth, static_cast<int>(std::lround(width() * 0.75))));
+        // The automatic update check, once the window is on the screen.
+        QTimer::singleShot(0, this, [this] { StartUpdateCheck(m_settings.Update); });
     }
     QMainWindow::showEvent(event);
 }

@@ -21,6 +21,7 @@ class QTableView;
 
 namespace velmora {
 
+class BusyCursor;
 class CommandSurfaces;
 class JobPanel;
 class TDropDirs;
@@ -30,6 +31,9 @@ class TMyAboutBox;
 class TFilterSelect;
 class TMultiple;
 class TOptionsDlg;
+class TUpdateForm;
+class UpdateCheck;
+struct UpdateCheckResult;
 
 // The main window: the job panel, the result list and the status line, with the commands of
 // the menus, the list's pop-up menu and the tool bar (one table). Every command that reads the
@@ -160,6 +164,13 @@ private:
     void FilePrintClick();
     std::unique_ptr<QPrinter> m_printer;
     QPrintDialog* m_printDialog = nullptr;
+    // The update check (Help menu, and at start-up as often as Update asks) and its dialog.
+    void UpdateMenuClick();
+    void StartUpdateCheck(int mode);
+    void UpdateEvaluated(const UpdateCheckResult& result);
+    UpdateCheck* m_updateCheck = nullptr;
+    TUpdateForm* m_updateForm = nullptr;
+    std::shared_ptr<BusyCursor> m_updateBusy;  // while a manual check fetches
 };
 
 }  // namespace velmora

@@ -336,5 +336,23 @@ TEST(SettingsStore, LastUpdateReadsNumbersThenDatesThenFallsBack) {
     EXPECT_EQ(FormatLastUpdate(123456), "123456");
 }
 
+TEST(SettingsStore, TheUpdateAddressIsReadAndItsLineKeptAsWritten) {
+    test::TempTree tree;
+    tree.File("velmo.ini", "[Config]\r\nUpdateURL=https://example.org/velmora/\r\n");
+    Loaded loaded;
+    Load(tree.Path("velmo.ini"), loaded);
+    EXPECT_EQ(loaded.settings.UpdateURL, "https://example.org/velmora/");
+    {
+        TINI ini(Q(tree.Path("velmo.ini")));
+        SaveProgramSettings(ini, loaded.settings, loaded.model);
+    }
+    Loaded again;
+    Load(tree.Path("velmo.ini"), again);
+    EXPECT_EQ(again.settings.UpdateURL, "https://example.org/velmora/");
+    Loaded none;
+    Load(tree.Path("absent.ini"), none);
+    EXPECT_TRUE(none.settings.UpdateURL.isEmpty());
+}
+
 }  // namespace
 }  // namespace velmora
