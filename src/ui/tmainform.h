@@ -7,6 +7,7 @@
 #include "fileops/commandset.h"
 #include "settings/mainwindowmodel.h"
 #include "settings/programsettings.h"
+#include "shell/filemanager.h"
 #include "ui/commandrunner.h"
 #include "ui/qtinteraction.h"
 #include "ui/rowmodel.h"
@@ -27,6 +28,8 @@ class TMyAboutBox;
 class TFilterSelect;
 class TMultiple;
 class TOptionsDlg;
+class TShowExe;
+struct ProgramCall;
 
 // The main window: the job panel, the result list and the status line, with the commands of
 // the menus, the list's pop-up menu and the tool bar (one table). Every command that reads the
@@ -58,6 +61,12 @@ public:
     void SetSaveAtClose(bool save) { m_saveAtClose = save; }
     QTableView* MainList() const { return m_mainList; }
     QString StatusText(int panel) const;
+
+    // Where Open directories shows a folder with the given items selected; false when it could
+    // not, and the folder then opens with the default application. The desktop's file manager
+    // unless replaced.
+    using FolderShower = std::function<bool(const QString& folder, const QStringList& items)>;
+    void SetFolderShower(FolderShower shower) { m_folderShower = std::move(shower); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -105,8 +114,8 @@ private:
     // A click on an include box refreshes the list when AutoRefresh is on.
     void IncSourceClick();
     // The dialogs, each in a file of its own; a dialog is made at its first opening and then
-    // kept for the run, so its fields keep their text between openings unless the opening refills them.
-    // The filter and multiple-pairs dialogs edit the boxes' texts.
+    // kept for the run, so its fields keep their text between openings unless the opening refills
+    // them. The filter and multiple-pairs dialogs edit the boxes' texts.
     void BuildPairDialogs();
     void BrowseFilterClick();
     void BrowseSourceAClick(Side openedFrom);
@@ -115,6 +124,21 @@ private:
     void ConfigureClick();
     void ClearMenuClick();
     void HelpAbout();
+
+    // Handing items to other programs: Open, Open directories, external compare
+    // (tmainformopen.cpp).
+    void OpenItems(bool source, bool target);
+    void OpenPath(const QString& path);
+    void OpenDirectories(bool source, bool target);
+    void ExternalCompareSelected();
+    void RunExternalCompare(const QString& source, const QString& target);
+    // Starts the program; when it cannot start, a box names it and the reason.
+    void RunProgram(const ProgramCall& call);
+    // The difference dialog's Details button runs the external compare.
+    void ConnectDetails();
+    // The selected rows in list order.
+    std::vector<const TMyListItem*> SelectedRows();
+    bool AskYesNo(const QString& question);
 
     ProgramSettings& m_settings;
     MainWindowModel& m_model;
@@ -147,6 +171,9 @@ private:
     TOptionsDlg* m_optionsDlg = nullptr;
     TClearForm* m_clearForm = nullptr;
     TMyAboutBox* m_aboutBox = nullptr;
+    // Handing items to other programs.
+    TShowExe* m_showExe = nullptr;
+    FolderShower m_folderShower = ShowInFileManager;
 };
 
 }  // namespace velmora
