@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -251,6 +252,39 @@ TEST(ExternalCompare, AProgramThatCannotStartIsNamedInABox) {
     EXPECT_TRUE(answers.seen[0].startsWith("Velmora error|Cannot start the program \"" +
                                            w.P("no such tool") + "\":\n"))
         << answers.seen[0].toStdString();
+}
+
+TEST(ExternalCompare, TheDifferenceDialogsDetailsComparesItsTwoFilesAndStaysOpen) {
+    OpenWindow w;
+    w.tree.File("src/same.txt", "abcd").Mtime("src/same.txt", 1650000000);
+    w.tree.File("tgt/same.txt", "abXd").Mtime("tgt/same.txt", 1650000000);
+    w.form.findChild<QCheckBox*>("IncEqual")->setChecked(true);
+    w.Trigger("CompareMenu");
+    w.Select({"same.txt"});
+    bool shown = false;
+    bool stayedOpen = false;
+    QStringList runs;
+    WhenModal("TDiffForm", [&](QDialog& dialog) {
+        auto* details = dialog.findChild<QPushButton*>("Details");
+        shown = details->isVisible();
+        details->click();
+        runs = w.Runs(1);
+        stayedOpen = dialog.isVisible();
+        dialog.findChild<QPushButton*>("CancelOp")->click();
+    });
+    w.Trigger("CompareSel");
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(runs, QStringList({w.P("src/same.txt") + "\n" + w.P("tgt/same.txt") + "\n"}));
+    // Without a compare program the button is not offered.
+    w.settings.DiffProg.clear();
+    w.Select({"same.txt"});
+    shown = true;
+    WhenModal("TDiffForm", [&](QDialog& dialog) {
+        shown = dialog.findChild<QPushButton*>("Details")->isVisible();
+    });
+    w.Trigger("CompareSel");
+    EXPECT_FALSE(shown);
 }
 
 TEST(MainListDblClick, OpensOrComparesAsTheSettingSays) {
