@@ -114,8 +114,8 @@ private:
     // A click on an include box refreshes the list when AutoRefresh is on.
     void IncSourceClick();
     // The dialogs, each in a file of its own; a dialog is made at its first opening and then
-    // kept for the run, so its fields keep their text between openings unless the opening refills
-    // them. The filter and multiple-pairs dialogs edit the boxes' texts.
+    // kept for the run, so its fields keep their text between openings unless the opening refills them.
+    // The filter and multiple-pairs dialogs edit the boxes' texts.
     void BuildPairDialogs();
     void BrowseFilterClick();
     void BrowseSourceAClick(Side openedFrom);
