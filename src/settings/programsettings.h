@@ -43,6 +43,9 @@ struct ProgramSettings {
     // [Config]: windows, dialogs and the rest
     int DblClick = 5;
     bool OpenView = false;
+    // The viewer that OpenView uses (a command line; the item's path is added as its last
+    // word); empty: the default application.
+    QString QuickView;
     QString DiffProg;
     bool ShowDiff = false;
     bool FromCurr = true;

@@ -64,6 +64,7 @@ const ConfigKey kConfigKeys[] = {
     {"DblClick", &S::DblClick},
     {"LogFile", &S::LogFile},
     {"DiffProg", &S::DiffProg},
+    {"QuickView", &S::QuickView},
     {"DTFormat", &C::DTFormat},
     {"ListOrder", &S::ListOrder},
 };

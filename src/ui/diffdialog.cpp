@@ -27,7 +27,8 @@ TDiffForm::TDiffForm(QWidget* parent)
       m_infoTarget(new QLabel(this)),
       m_update(new QPushButton(QStringLiteral("&Update"), this)),
       m_updateAll(new QPushButton(QStringLiteral("Update &all"), this)),
-      m_ignoreAll(new QPushButton(QStringLiteral("&Ignore all"), this)) {
+      m_ignoreAll(new QPushButton(QStringLiteral("&Ignore all"), this)),
+      m_details(new QPushButton(QStringLiteral("&Details..."), this)) {
     setObjectName(QStringLiteral("TDiffForm"));
     setWindowTitle(QStringLiteral("Comparing files"));
     m_source->setObjectName(QStringLiteral("DiffSource"));
@@ -52,9 +53,11 @@ TDiffForm::TDiffForm(QWidget* parent)
     m_update->setObjectName(QStringLiteral("Update"));
     m_updateAll->setObjectName(QStringLiteral("UpdateAll"));
     m_ignoreAll->setObjectName(QStringLiteral("IgnoreAll"));
+    m_details->setObjectName(QStringLiteral("Details"));
+    m_details->setToolTip(QStringLiteral("Show differences"));
     help->setObjectName(QStringLiteral("HelpErrr"));
-    const QList<QPushButton*> row = {continueButton, cancelButton, m_update,
-                                     m_updateAll,    m_ignoreAll,  help};
+    const QList<QPushButton*> row = {continueButton, cancelButton, m_update, m_updateAll,
+                                     m_ignoreAll,    m_details,    help};
     for (QPushButton* button : row) {
         buttons->addWidget(button);
     }
@@ -74,6 +77,16 @@ TDiffForm::TDiffForm(QWidget* parent)
     connect(m_update, &QPushButton::clicked, this, [=] { choose(DifferenceChoice::Update); });
     connect(m_updateAll, &QPushButton::clicked, this, [=] { choose(DifferenceChoice::UpdateAll); });
     connect(m_ignoreAll, &QPushButton::clicked, this, [=] { choose(DifferenceChoice::IgnoreAll); });
+    connect(m_details, &QPushButton::clicked, this, [this] {
+        if (m_showDetails) {
+            m_showDetails(m_report.source, m_report.target);
+        }
+    });
+}
+
+void TDiffForm::SetDetails(std::function<bool()> offered, DetailsAction show) {
+    m_detailsOffered = std::move(offered);
+    m_showDetails = std::move(show);
 }
 
 DifferenceChoice TDiffForm::Ask(const DifferenceReport& report) {
@@ -92,6 +105,8 @@ DifferenceChoice TDiffForm::Ask(const DifferenceReport& report) {
     m_update->setEnabled(report.updateAllowed);
     m_updateAll->setEnabled(report.updateAllowed);
     m_ignoreAll->setEnabled(report.ignoreAllowed);
+    m_report = report;
+    m_details->setVisible(report.detailsAllowed && m_detailsOffered && m_detailsOffered());
     // Escape cancels.
     m_choice = DifferenceChoice::Cancel;
     exec();

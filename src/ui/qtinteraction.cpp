@@ -145,6 +145,12 @@ void QtInteraction::CloseProgressWindow() {
     OnUiThread([&] { m_progressDialog->Finish(); });
 }
 
+void QtInteraction::SetDetails(
+    std::function<bool()> offered,
+    std::function<void(const QString& source, const QString& target)> show) {
+    m_diffForm->SetDetails(std::move(offered), std::move(show));
+}
+
 DifferenceChoice QtInteraction::AskDifference(const DifferenceReport& report) {
     DifferenceChoice choice = DifferenceChoice::Cancel;
     OnUiThread([&] { choice = m_diffForm->Ask(report); });

@@ -42,6 +42,9 @@ public:
 
     // Busy indicators in the scanning and progress windows (the UseAVI setting).
     void SetAnimations(bool on);
+    // The difference dialog's Details button: shown while `offered` says so, runs `show`.
+    void SetDetails(std::function<bool()> offered,
+                    std::function<void(const QString& source, const QString& target)> show);
 
 signals:
     // On the UI thread, while the worker that caused them waits.

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "engine/pathtext.h"
@@ -89,6 +90,7 @@ TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool sav
     connect(m_surfaces, &CommandSurfaces::MenuOpening, this, &TMainForm::MenuOpening);
     BuildList();
     BuildPairDialogs();
+    ConnectDetails();
     // The keys reach the box first and its line edit from there: both are watched.
     for (QComboBox* box : m_jobPanel->findChildren<QComboBox*>()) {
         new MenuKeysFirst(*this, *box);
@@ -374,10 +376,12 @@ void TMainForm::SendToClick(Side side) {
 }
 
 void TMainForm::MainListDblClick() {
-    // Opening items (3 and up) comes with the shell integration.
-    static const QString kCommands[] = {QStringLiteral("Update"), QStringLiteral("Synchronize"),
-                                        QStringLiteral("CompareSel")};
-    if (m_settings.DblClick >= 0 && m_settings.DblClick < 3) {
+    static const QString kCommands[] = {
+        QStringLiteral("Update"),         QStringLiteral("Synchronize"),
+        QStringLiteral("CompareSel"),     QStringLiteral("OpenLeft"),
+        QStringLiteral("OpenRight"),      QStringLiteral("OpenBoth"),
+        QStringLiteral("ExternalCompare")};
+    if (m_settings.DblClick >= 0 && m_settings.DblClick < int(std::size(kCommands))) {
         Invoke(*m_surfaces->Command(kCommands[m_settings.DblClick]));
     }
 }

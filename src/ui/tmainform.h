@@ -9,6 +9,7 @@
 #include "fileops/commandset.h"
 #include "settings/mainwindowmodel.h"
 #include "settings/programsettings.h"
+#include "shell/filemanager.h"
 #include "ui/commandrunner.h"
 #include "ui/qtinteraction.h"
 #include "ui/rowmodel.h"
@@ -34,6 +35,8 @@ class TOptionsDlg;
 class TUpdateForm;
 class UpdateCheck;
 struct UpdateCheckResult;
+class TShowExe;
+struct ProgramCall;
 
 // The main window: the job panel, the result list and the status line, with the commands of
 // the menus, the list's pop-up menu and the tool bar (one table). Every command that reads the
@@ -65,6 +68,12 @@ public:
     void SetSaveAtClose(bool save) { m_saveAtClose = save; }
     QTableView* MainList() const { return m_mainList; }
     QString StatusText(int panel) const;
+
+    // Where Open directories shows a folder with the given items selected; false when it could
+    // not, and the folder then opens with the default application. The desktop's file manager
+    // unless replaced.
+    using FolderShower = std::function<bool(const QString& folder, const QStringList& items)>;
+    void SetFolderShower(FolderShower shower) { m_folderShower = std::move(shower); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -127,6 +136,20 @@ private:
     void HelpContents();
     void HelpSearch();
     void OpenHelpPages(const QString& section);
+    // Handing items to other programs: Open, Open directories, external compare
+    // (tmainformopen.cpp).
+    void OpenItems(bool source, bool target);
+    void OpenPath(const QString& path);
+    void OpenDirectories(bool source, bool target);
+    void ExternalCompareSelected();
+    void RunExternalCompare(const QString& source, const QString& target);
+    // Starts the program; when it cannot start, a box names it and the reason.
+    void RunProgram(const ProgramCall& call);
+    // The difference dialog's Details button runs the external compare.
+    void ConnectDetails();
+    // The selected rows in list order.
+    std::vector<const TMyListItem*> SelectedRows();
+    bool AskYesNo(const QString& question);
 
     ProgramSettings& m_settings;
     MainWindowModel& m_model;
@@ -171,6 +194,9 @@ private:
     UpdateCheck* m_updateCheck = nullptr;
     TUpdateForm* m_updateForm = nullptr;
     std::shared_ptr<BusyCursor> m_updateBusy;  // while a manual check fetches
+    // Handing items to other programs.
+    TShowExe* m_showExe = nullptr;
+    FolderShower m_folderShower = ShowInFileManager;
 };
 
 }  // namespace velmora

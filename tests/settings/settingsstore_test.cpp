@@ -122,14 +122,14 @@ TEST(SettingsStore, ANewFileHoldsEveryKeyInItsOrder) {
                                                     "IncSource", "IncTarget", "IncEqual"}));
     const QStringList config = KeysOf(path, "Config");
     const QStringList expectedConfig = {
-        "MaxMRU",      "DifSizeNew", "DifAttrNew", "CopyAttr",    "ShowDiff",    "OnlyName",
-        "UseAPI",      "LogAll",     "LogTime",    "LogStat",     "DelRead",     "ShowScr",
-        "ShowPro",     "OpenView",   "UseIcons",   "ShowGrid",    "AutoScan",    "AutoRefresh",
-        "Owner",       "ListDirs",   "WarnDirs",   "FromCurr",    "Drive ready", "FromSour",
-        "Dir exists",  "ExpView",    "OneInst",    "WarnChanged", "Always",      "Daylight hours",
-        "IntTime",     "ClearCD",    "First time", "Seconds",     "Update",      "MaxHis",
-        "MinDele",     "DblClick",   "LogFile",    "DiffProg",    "DTFormat",    "ListOrder",
-        "Last update", "SizeFormat", "SizeEven",   "SizeSep"};
+        "MaxMRU",     "DifSizeNew",  "DifAttrNew", "CopyAttr",    "ShowDiff",    "OnlyName",
+        "UseAPI",     "LogAll",      "LogTime",    "LogStat",     "DelRead",     "ShowScr",
+        "ShowPro",    "OpenView",    "UseIcons",   "ShowGrid",    "AutoScan",    "AutoRefresh",
+        "Owner",      "ListDirs",    "WarnDirs",   "FromCurr",    "Drive ready", "FromSour",
+        "Dir exists", "ExpView",     "OneInst",    "WarnChanged", "Always",      "Daylight hours",
+        "IntTime",    "ClearCD",     "First time", "Seconds",     "Update",      "MaxHis",
+        "MinDele",    "DblClick",    "LogFile",    "DiffProg",    "QuickView",   "DTFormat",
+        "ListOrder",  "Last update", "SizeFormat", "SizeEven",    "SizeSep"};
     EXPECT_EQ(config, expectedConfig);
     const QStringList color = KeysOf(path, "Color");
     EXPECT_EQ(color.size(), 44);
@@ -274,6 +274,7 @@ TEST(SettingsStore, EverythingSurvivesASaveAndALoad) {
     s.Comparison.Seconds = 7;
     s.Comparison.OnlyName = true;
     s.LogFile = "/var/log/velmora.log";
+    s.QuickView = "less -R";
     s.Comparison.DTFormat = "yyyy-mm-dd hh:nn";
     s.Comparison.SizeSep = "";
     s.ListOrder = "=><?-!#";
@@ -304,6 +305,7 @@ TEST(SettingsStore, EverythingSurvivesASaveAndALoad) {
     EXPECT_EQ(t.Comparison.Seconds, 7);
     EXPECT_TRUE(t.Comparison.OnlyName);
     EXPECT_EQ(t.LogFile, s.LogFile);
+    EXPECT_EQ(t.QuickView, s.QuickView);
     EXPECT_EQ(t.Comparison.DTFormat, s.Comparison.DTFormat);
     EXPECT_EQ(t.Comparison.SizeSep, "");
     EXPECT_EQ(t.ListOrder, "=><?-!#");
