@@ -105,8 +105,8 @@ private:
     // A click on an include box refreshes the list when AutoRefresh is on.
     void IncSourceClick();
     // The dialogs, each in a file of its own; a dialog is made at its first opening and then
-    // kept for the run, so its fields keep their text between openings unless the opening refills them.
-    // The filter and multiple-pairs dialogs edit the boxes' texts.
+    // kept for the run, so its fields keep their text between openings unless the opening refills
+    // them. The filter and multiple-pairs dialogs edit the boxes' texts.
     void BuildPairDialogs();
     void BrowseFilterClick();
     void BrowseSourceAClick(Side openedFrom);
@@ -115,6 +115,8 @@ private:
     void ConfigureClick();
     void ClearMenuClick();
     void HelpAbout();
+    // The file context menu of a side's selected items (F11, F12), also while a command runs.
+    void OpenContextClick(Side side);
 
     ProgramSettings& m_settings;
     MainWindowModel& m_model;
