@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -155,6 +156,37 @@ TEST(FileContextMenu, CopyPathTakesOneLinePerItemAndEscDoesNothing) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "/x/first file.txt\n/y/second");
 }
 
+// Takes the folders the desktop would open.
+class FolderStandIn : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void Open(const QUrl& url) { opened.append(url.toLocalFile()); }
+    QStringList opened;
+};
+
+TEST(FileContextMenu, OpenContainingFolderOpensEachFolderOnceAndAsksBeforeMany) {
+    TheDesktop();
+    FolderStandIn desktop;
+    QDesktopServices::setUrlHandler("file", &desktop, "Open");
+    test::ScriptedInteraction user;
+    const auto open = [&](const QStringList& paths) {
+        OnMenu([](QMenu& menu) { Choose(menu, menu.findChild<QAction*>("OpenContainingFolder")); });
+        FileContextMenu::Show(paths, QPoint(10, 10), user, nullptr);
+    };
+    open({"/b/one.txt", "/a/sub", "/b/two.txt"});
+    EXPECT_EQ(desktop.opened, (QStringList{"/a", "/b"}));
+    EXPECT_TRUE(user.messages.empty());
+    // Three folders: asked first; No opens nothing.
+    desktop.opened.clear();
+    user.answers = {ButtonNo};
+    open({"/a/x", "/b/y", "/c/z"});
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, "OK to open 3 directories?");
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    QDesktopServices::unsetUrlHandler("file");
+}
+
 // The window after a scan, with the rows whose names are given selected.
 void SelectRows(Window& w, const QStringList& names) {
     QItemSelectionModel& selection = *w.form.MainList()->selectionModel();
@@ -196,6 +228,9 @@ TEST(FileContextMenuWindow, EachSideGivesTheItemsOfTheSelectedRowsThatItHolds) {
     lines.sort();
     EXPECT_EQ(lines, (QStringList{src + "/new.txt", src + "/sub", src + "/sub/added.txt"}));
     EXPECT_EQ(CopiedPaths(w, "OpenContextRight"), tgt + "/old.txt");
+    // The list's pop-up menu has the same two items.
+    EXPECT_NE(w.form.findChild<QAction*>("OpenCML"), nullptr);
+    EXPECT_NE(w.form.findChild<QAction*>("OpenCMR"), nullptr);
     // No selected row holds a source item: no menu.
     SelectRows(w, {"old.txt"});
     EXPECT_EQ(CopiedPaths(w, "OpenContextLeft"), "(no menu)");
@@ -203,3 +238,5 @@ TEST(FileContextMenuWindow, EachSideGivesTheItemsOfTheSelectedRowsThatItHolds) {
 
 }  // namespace
 }  // namespace velmora
+
+#include "filecontextmenu_test.moc"
