@@ -131,6 +131,8 @@ private:
     void ConfigureClick();
     void ClearMenuClick();
     void HelpAbout();
+    // The file context menu of a side's selected items (F11, F12), also while a command runs.
+    void OpenContextClick(Side side);
 
     // The help pages: the table of contents, the index of terms; a box when they are missing.
     void HelpContents();

@@ -1,6 +1,7 @@
 // The main window's Options/Configure command: the options dialog, made at its first opening
 // and kept for the run.
 
+#include <QCoreApplication>
 #include <QTableView>
 
 #include "ui/tmainform.h"
@@ -32,6 +33,10 @@ void TMainForm::ConfigureClick() {
         return;
     }
     m_optionsDlg->Store(m_settings);
+    for (const QString& failure :
+         m_optionsDlg->StoreContextMenuEntries(QCoreApplication::applicationFilePath())) {
+        m_interaction.ShowMessage(ErrorBox(QStringLiteral("Velmora"), failure));
+    }
     // Coloured rows were decided at start: when they are on, the new colours show at once.
     if (m_mainList->itemDelegate() != m_plainDelegate) {
         m_mainList->viewport()->update();

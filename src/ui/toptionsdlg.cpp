@@ -14,9 +14,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 #include "engine/sorting.h"
 #include "settings/optiontexts.h"
+#include "shell/contextentries.h"
 #include "ui/helptopic.h"
 #include "ui/helptopics.h"
 
@@ -101,7 +103,6 @@ TOptionsDlg::TOptionsDlg(QWidget* parent) : QDialog(parent), m_pages(new QTabWid
     UseAPIClick();
     CompleteFolders(m_logFile);
     CompleteFolders(m_diffProg);
-    ShowContextMenuEntries();
     setMinimumSize(sizeHint());
 }
 
@@ -123,6 +124,7 @@ void TOptionsDlg::Load(const ProgramSettings& settings, const QString& activeSty
     for (const BoxField& entry : m_boxes) {
         entry.box->setChecked(FieldOf(settings, entry.field));
     }
+    ShowContextMenuEntries();
     const ComparisonOptions& c = settings.Comparison;
     m_seconds->setText(QString::number(c.Seconds));
     m_daylight->setText(QString::number(c.DaylightHours));
@@ -194,13 +196,23 @@ void TOptionsDlg::Store(ProgramSettings& settings) const {
 }
 
 void TOptionsDlg::ShowContextMenuEntries() {
-    // The folder context-menu entries are not there yet: the boxes say so instead of showing a
-    // state that nothing reads or changes.
-    for (QCheckBox* box : {m_contextSource, m_contextTarget}) {
-        box->setChecked(false);
-        box->setEnabled(false);
-        box->setToolTip(QStringLiteral("The folder context menu entries are not available yet"));
+    m_contextExisted[0] = ContextEntryExists(Side::Source);
+    m_contextExisted[1] = ContextEntryExists(Side::Target);
+    m_contextSource->setChecked(m_contextExisted[0]);
+    m_contextTarget->setChecked(m_contextExisted[1]);
+}
+
+QStringList TOptionsDlg::StoreContextMenuEntries(const QString& program) const {
+    QStringList failures;
+    for (const auto& [side, box, existed] :
+         {std::tuple{Side::Source, m_contextSource, m_contextExisted[0]},
+          std::tuple{Side::Target, m_contextTarget, m_contextExisted[1]}}) {
+        const QString failure = SetContextEntry(side, box->isChecked(), existed, program);
+        if (!failure.isEmpty()) {
+            failures.append(failure);
+        }
     }
+    return failures;
 }
 
 void TOptionsDlg::changeEvent(QEvent* event) {

@@ -34,6 +34,9 @@ public:
     void Load(const ProgramSettings& settings, const QString& activeStyle);
     // Every control back into its setting, with the conversions and fallbacks of the fields.
     void Store(ProgramSettings& settings) const;
+    // The folder context-menu entries (for `program`) added or removed where a box was changed
+    // since Load; the texts of the boxes that report the failures.
+    QStringList StoreContextMenuEntries(const QString& program) const;
 
 signals:
     // A style was picked in the Styles list (empty: follow the desktop).
@@ -60,7 +63,7 @@ private:
     QWidget* ExternalComparePage();
     QWidget* MiscellaneousPage();
     QCheckBox* Check(QWidget* parent, const char* name, const char* caption, BoolField field);
-    // The folder context-menu boxes: the one place that will ask for and change the entries.
+    // The folder context-menu boxes show whether the entries exist, as found at every opening.
     void ShowContextMenuEntries();
 
     void UseAPIClick();
@@ -104,6 +107,7 @@ private:
     // Page 7
     QCheckBox* m_contextSource = nullptr;
     QCheckBox* m_contextTarget = nullptr;
+    bool m_contextExisted[2] = {false, false};  // source, target: as found at opening
     QLineEdit* m_minDele = nullptr;
     QLineEdit* m_maxMRU = nullptr;
     QLineEdit* m_maxHis = nullptr;

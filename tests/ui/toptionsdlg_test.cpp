@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -18,10 +19,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "modaldialog.h"
 #include "optionsfixture.h"
 #include "settings/optiontexts.h"
 #include "settings/settingsstore.h"
 #include "settings/tini.h"
+#include "shell/contextentries.h"
 #include "ui/rowdelegate.h"
 #include "windowfixture.h"
 
@@ -196,17 +199,6 @@ TEST(OptionsDialog, ListOrderIsMadeWholeByTheSymbolOrderParser) {
     EXPECT_EQ(settings.ListOrder, "=<>?-!#");
 }
 
-TEST(OptionsDialog, TheFolderContextMenuBoxesSayTheyAreNotThereYet) {
-    TOptionsDlg dialog(nullptr);
-    dialog.Load(ProgramSettings{}, QString());
-    for (const char* name : {"ContextSource", "ContextTarget"}) {
-        auto* box = Child<QCheckBox>(dialog, name);
-        EXPECT_FALSE(box->isEnabled());
-        EXPECT_FALSE(box->isChecked());
-        EXPECT_FALSE(box->toolTip().isEmpty());
-    }
-}
-
 TEST(OptionsDialog, CompareCommandQuotesProgramsWithBlanks) {
     const struct {
         const char* program;
@@ -268,7 +260,9 @@ TEST(OptionsWindow, CancelKeepsEverySettingAndOkTakesTheControls) {
     const std::string before = SettingsText(w.settings);
     const auto changeAll = [](TOptionsDlg& dialog) {
         for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
-            if (box->isEnabled() && box->objectName() != "UseAVI") {
+            // The folder verbs are no settings: their own test covers them.
+            if (box->isEnabled() && box->objectName() != "UseAVI" &&
+                !box->objectName().startsWith("Context")) {
                 box->click();
             }
         }
@@ -312,6 +306,87 @@ TEST(OptionsWindow, TheLastPageShowsAgainAndTheFirstTimeTheDifferentFiles) {
     w.form.findChild<QAction*>("Configure")->trigger();
     EXPECT_EQ(firstPage, 0);
     EXPECT_EQ(shown, "DblClick");
+}
+
+// XDG_DATA_HOME in a temporary tree while it lives.
+struct TemporaryDataHome {
+    TemporaryDataHome()
+        : saved(qgetenv("XDG_DATA_HOME")), wasSet(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
+        qputenv("XDG_DATA_HOME", tree.Path("data").c_str());
+    }
+    ~TemporaryDataHome() { wasSet ? qputenv("XDG_DATA_HOME", saved) : qunsetenv("XDG_DATA_HOME"); }
+    test::TempTree tree;
+    QByteArray saved;
+    bool wasSet;
+};
+
+TEST(OptionsWindow, TheFolderVerbBoxesShowTheEntriesAndOkChangesOnlyWhatWasChanged) {
+    TemporaryDataHome data;
+    Window w;
+    const auto configure = [&](const std::function<void(TOptionsDlg&)>& act) {
+        OnOptionsDialog([act](TOptionsDlg& dialog) {
+            act(dialog);
+            Child<QPushButton>(dialog, "OKBtn")->click();
+        });
+        w.form.findChild<QAction*>("Configure")->trigger();
+    };
+    const auto boxes = [](TOptionsDlg& dialog) {
+        return std::pair{Child<QCheckBox>(dialog, "ContextSource"),
+                         Child<QCheckBox>(dialog, "ContextTarget")};
+    };
+    // Nothing there: both boxes open unchecked and enabled; checking the source box adds it.
+    configure([&](TOptionsDlg& dialog) {
+        auto [source, target] = boxes(dialog);
+        EXPECT_TRUE(source->isEnabled());
+        EXPECT_TRUE(target->isEnabled());
+        EXPECT_FALSE(source->isChecked());
+        EXPECT_FALSE(target->isChecked());
+        source->click();
+    });
+    EXPECT_TRUE(ContextEntryExists(Side::Source));
+    EXPECT_FALSE(ContextEntryExists(Side::Target));
+
+    // OK without touching the boxes writes nothing: a changed entry stays as it is.
+    const std::string entry = ContextEntryPath(Side::Source).toStdString();
+    data.tree.File("data/applications/velmora-source.desktop", "[Desktop Entry]\nName=mine\n");
+    bool sourceShown = false;
+    configure([&](TOptionsDlg& dialog) { sourceShown = boxes(dialog).first->isChecked(); });
+    EXPECT_TRUE(sourceShown);
+    EXPECT_EQ(test::ReadFile(entry), "[Desktop Entry]\nName=mine\n");
+    EXPECT_FALSE(ContextEntryExists(Side::Target));
+
+    // Unchecking removes the entry; the target box is read anew at every opening.
+    data.tree.File("data/applications/velmora-target.desktop", "[Desktop Entry]\n");
+    bool targetShown = false;
+    configure([&](TOptionsDlg& dialog) {
+        targetShown = boxes(dialog).second->isChecked();
+        boxes(dialog).first->click();
+    });
+    EXPECT_TRUE(targetShown);
+    EXPECT_FALSE(ContextEntryExists(Side::Source));
+    EXPECT_TRUE(ContextEntryExists(Side::Target));
+}
+
+TEST(OptionsWindow, AnEntryThatCannotBeWrittenIsReportedWithItsFile) {
+    TemporaryDataHome data;
+    // A file where the applications folder should be: no entry can go below it.
+    data.tree.File("data/applications", "not a folder");
+    Window w;
+    OnOptionsDialog([](TOptionsDlg& dialog) {
+        Child<QCheckBox>(dialog, "ContextTarget")->click();
+        Child<QPushButton>(dialog, "OKBtn")->click();
+    });
+    QString reported;
+    WhenModal("VelmoraMessage", [&](QDialog& box) {
+        if (auto* message = qobject_cast<QMessageBox*>(&box)) {
+            reported = message->text();
+        }
+        box.accept();
+    });
+    w.form.findChild<QAction*>("Configure")->trigger();
+    EXPECT_TRUE(reported.contains("Your privileges are not enough")) << reported.toStdString();
+    EXPECT_TRUE(reported.contains(ContextEntryPath(Side::Target))) << reported.toStdString();
+    EXPECT_FALSE(ContextEntryExists(Side::Target));
 }
 
 // Counts the paint events of a widget.
