@@ -312,7 +312,7 @@ void TLinkForm::LinkOKClick() {
         ShowError(QStringLiteral("Couldn't create shortcut to\n") + path + u'\n' + failure);
     } else {
         const QString scheduleFailure =
-            ApplySchedule(m_unitPlace, LauncherName(path), ChosenSchedule(), m_program, arguments);
+            ApplySchedule(m_unitPlace, path, ChosenSchedule(), m_program, arguments);
         if (!scheduleFailure.isEmpty()) {
             ShowError(scheduleFailure);
         }

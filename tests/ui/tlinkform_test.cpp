@@ -19,6 +19,7 @@
 
 #include "temptree.h"
 #include "unattended/pathsafeformat.h"
+#include "unattended/scheduleunits.h"
 #include "windowfixture.h"
 
 namespace velmora {
@@ -269,16 +270,34 @@ TEST(TLinkForm, AScheduleAddsATimerAndSaysWhenItCannotBeStarted) {
     ReadNextBox(&title, &text);
     b.form.LinkOKClick();
     EXPECT_EQ(title, "Error in Velmora");
-    EXPECT_EQ(text, "Couldn't start the timer " + b.Q("units/velmora-Nightly.timer") +
-                        "\nsystemctl was not found");
-    EXPECT_NE(test::ReadFile(b.tree.Path("units/velmora-Nightly.timer")).find("OnCalendar=daily"),
-              std::string::npos);
+    const std::string timer = "units/" + TimerName(b.Q("Nightly.desktop")).toStdString();
+    EXPECT_EQ(text, "Couldn't start the timer " + b.Q(timer) + "\nsystemctl was not found");
+    EXPECT_NE(test::ReadFile(b.tree.Path(timer)).find("OnCalendar=daily"), std::string::npos);
     EXPECT_NE(test::ReadFile(b.tree.Path("Nightly.desktop")).find("Exec=/usr/bin/velmo "),
               std::string::npos);
     // Saved again without a schedule: the timer goes.
     Field<QComboBox>(b.form, "LinkSchedule")->setCurrentText("None");
     b.form.LinkOKClick();
     EXPECT_EQ(test::CountEntries(b.tree.Path("units")), 0);
+}
+
+TEST(TLinkForm, LaunchersOfOneNameInTwoFoldersKeepTheirOwnTimers) {
+    Builder b;
+    b.tree.Dir("a").Dir("b");
+    const auto save = [&](const std::string& launcher, const QString& schedule) {
+        Field(b.form, "LinkFile")->setText(b.Q(launcher));
+        Field<QComboBox>(b.form, "LinkSchedule")->setCurrentText(schedule);
+        QString title;
+        QString text;
+        ReadNextBox(&title, &text);  // no systemctl here: starting the timer fails
+        b.form.LinkOKClick();
+    };
+    save("a/Nightly", "Daily");
+    save("b/Nightly", "Weekly");
+    save("a/Nightly", "None");
+    EXPECT_EQ(test::CountEntries(b.tree.Path("units")), 2);
+    const std::string kept = "units/" + TimerName(b.Q("b/Nightly.desktop")).toStdString();
+    EXPECT_NE(test::ReadFile(b.tree.Path(kept)).find("OnCalendar=weekly"), std::string::npos);
 }
 
 TEST(TLinkForm, AFolderThatCannotTakeTheLauncherIsReportedAndTheDialogCloses) {
