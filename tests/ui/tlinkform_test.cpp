@@ -284,17 +284,21 @@ TEST(TLinkForm, AScheduleAddsATimerAndSaysWhenItCannotBeStarted) {
 TEST(TLinkForm, LaunchersOfOneNameInTwoFoldersKeepTheirOwnTimers) {
     Builder b;
     b.tree.Dir("a").Dir("b");
+    QString title;
+    QString text;
     const auto save = [&](const std::string& launcher, const QString& schedule) {
         Field(b.form, "LinkFile")->setText(b.Q(launcher));
         Field<QComboBox>(b.form, "LinkSchedule")->setCurrentText(schedule);
-        QString title;
-        QString text;
-        ReadNextBox(&title, &text);  // no systemctl here: starting the timer fails
+        if (schedule != "None") {
+            ReadNextBox(&title, &text);  // no systemctl here: starting the timer fails
+        }
         b.form.LinkOKClick();
     };
     save("a/Nightly", "Daily");
     save("b/Nightly", "Weekly");
     save("a/Nightly", "None");
+    EXPECT_EQ(text, "Couldn't start the timer " + b.Q("units/") +
+                        TimerName(b.Q("b/Nightly.desktop")) + "\nsystemctl was not found");
     EXPECT_EQ(test::CountEntries(b.tree.Path("units")), 2);
     const std::string kept = "units/" + TimerName(b.Q("b/Nightly.desktop")).toStdString();
     EXPECT_NE(test::ReadFile(b.tree.Path(kept)).find("OnCalendar=weekly"), std::string::npos);
