@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QToolButton>
 
+#include "shell/comparetemplate.h"
 #include "ui/helptopic.h"
 #include "ui/helptopics.h"
 #include "unattended/desktopentryexec.h"
@@ -285,7 +286,9 @@ Schedule TLinkForm::ChosenSchedule() const {
 QString TLinkForm::BuildLine() {
     const QStringList arguments = ShortcutArguments(Fields());
     const QString refusal = UnwritableTextReason(arguments);
-    m_linkLine->setText(refusal.isEmpty() ? DesktopEntryExec(QString(), arguments) : QString());
+    // A command line as a user would type it: the launcher's own quoting stays in the file.
+    // Without a program the line begins with the blank before the first switch.
+    m_linkLine->setText(refusal.isEmpty() ? JoinCommandLine({QString(), arguments}) : QString());
     return refusal;
 }
 

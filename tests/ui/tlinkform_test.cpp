@@ -12,11 +12,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 
+#include "desktopentryparser.h"
 #include "temptree.h"
 #include "unattended/pathsafeformat.h"
 #include "unattended/scheduleunits.h"
@@ -175,11 +177,11 @@ TEST(TLinkForm, TheCommandLineButtonShowsTheLauncherArguments) {
         QString execute;
         QString line;
     };
-    const QString start = R"( /s "/home/me/My Files" /f "*" /t /mnt/copy /r /u /q)";
+    const QString start = R"( /s "/home/me/My Files" /f * /t /mnt/copy /r /u /q)";
     const Case cases[] = {
         {"(Shutdown)", start + R"( /x "systemctl poweroff")"},
         {"(None)", start},
-        {"my-tool --now 100%", start + R"( /x "my-tool --now 100%%")"},
+        {"my-tool --now 100%", start + R"( /x "my-tool --now 100%")"},
         {"(Reboot)", start + R"( /x "systemctl reboot")"},
     };
     for (const Case& c : cases) {
@@ -213,9 +215,32 @@ TEST(TLinkForm, OkWritesTheLauncherUnderTheNameGivenAndReplacesAnOldOne) {
         EXPECT_NE(content.find("\nExec=/usr/bin/velmo /s /data/a /f \"*\" /t /data/b /r /u\n"),
                   std::string::npos)
             << c.written << ": " << content;
-        EXPECT_EQ(Field(b.form, "LinkLine")->text(), R"( /s /data/a /f "*" /t /data/b /r /u)");
+        EXPECT_EQ(Field(b.form, "LinkLine")->text(), R"( /s /data/a /f * /t /data/b /r /u)");
     }
     EXPECT_EQ(test::CountEntries(b.tree.Root()), 3);
+}
+
+// The line splits back into the arguments, and the launcher's Exec key into the program and the
+// same arguments, whatever the names hold.
+TEST(TLinkForm, HostileNamesComeBackWholeFromTheLineAndFromTheLauncher) {
+    Builder b;
+    CompareJob job;
+    job.Source = R"(/data/say "hi" 100% $HOME `id`)";
+    job.Target = R"(/mnt/back\slash;'x'	tab)";
+    job.Filter = "*.txt;%%";
+    b.form.Fill(job, false, QString());
+    Field(b.form, "LinkLog")->setText(R"(/logs/"""three""".txt)");
+    Field(b.form, "LinkFile")->setText(b.Q("Hostile"));
+    b.form.LinkOKClick();
+    const QStringList arguments = {
+        "/s",       job.Source, "/f", job.Filter, "/t",
+        job.Target, "/r",       "/u", "/e",       R"(/logs/"""three""".txt)"};
+    EXPECT_EQ(QProcess::splitCommand(Field(b.form, "LinkLine")->text()), arguments)
+        << Field(b.form, "LinkLine")->text().toStdString();
+    const QString content = QString::fromStdString(test::ReadFile(b.tree.Path("Hostile.desktop")));
+    const std::optional<QString> exec = test::DesktopEntryValue(content, "Exec");
+    ASSERT_TRUE(exec.has_value()) << content.toStdString();
+    EXPECT_EQ(test::ParseDesktopEntryExec(*exec), QStringList{"/usr/bin/velmo"} + arguments);
 }
 
 TEST(TLinkForm, ANameWithoutAFolderGoesOnTheDesktop) {
