@@ -1,4 +1,5 @@
 #include "ui/toptionsdlg.h"
+#include "ui/executablefilter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -244,12 +245,12 @@ void TOptionsDlg::SelectAppClick() {
     // Programs on Linux carry no extension: the first filter shows the files one may run.
     const QString executables = QStringLiteral("Executable files (*)");
     chooser.setNameFilters({executables, QStringLiteral("All files (*)")});
-    const QDir::Filters folders = QDir::AllDirs | QDir::NoDotAndDotDot;
-    chooser.setFilter(folders | QDir::Files | QDir::Executable);
-    connect(&chooser, &QFileDialog::filterSelected, &chooser, [&](const QString& filter) {
-        chooser.setFilter(folders | QDir::Files |
-                          (filter == executables ? QDir::Executable : QDir::Filters()));
-    });
+    auto* programs = new ExecutableFilter(&chooser);
+    chooser.setProxyModel(programs);
+    connect(&chooser, &QFileDialog::filterSelected, programs,
+            [programs, executables](const QString& filter) {
+                programs->SetProgramsOnly(filter == executables);
+            });
     if (chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty()) {
         m_diffProg->setText(CompareCommandFor(chooser.selectedFiles().constFirst()));
     }
