@@ -1,5 +1,4 @@
 #include "ui/toptionsdlg.h"
-#include "ui/executablefilter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +17,7 @@
 
 #include "engine/sorting.h"
 #include "settings/optiontexts.h"
+#include "ui/executablefilter.h"
 #include "ui/helptopic.h"
 #include "ui/helptopics.h"
 
