@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -206,6 +207,20 @@ void TOptionsDlg::ShowContextMenuEntries() {
 
 void TOptionsDlg::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
+    // A style chosen on the Colors page may widen the tabs, which do not scroll: once every
+    // widget has the new style, the dialog grows to show them all.
+    if ((event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) &&
+        isVisible()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_pages->tabBar()->updateGeometry();
+                m_pages->updateGeometry();
+                layout()->activate();
+                resize(size().expandedTo(sizeHint()));
+            },
+            Qt::QueuedConnection);
+    }
     // Only when a window of the program took it, not another program and not a chooser of
     // our own.
     if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() &&

@@ -9,8 +9,13 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
+#include <algorithm>
 
+#include "modaldialog.h"
 #include "optionsfixture.h"
 #include "settings/settingsstore.h"
 #include "settings/tini.h"
@@ -241,6 +246,44 @@ TEST(VisualStyles, AStyleChosenInTheDialogStaysAfterCancelAndIsSaved) {
     });
     w.form.findChild<QAction*>("Configure")->trigger();
     EXPECT_TRUE(w.settings.Style.isEmpty());
+}
+
+// A sheet chosen while the dialog is open may widen the tabs: the dialog lays itself out
+// again at once, so that every tab stays in sight.
+TEST(VisualStyles, EveryTabStaysInSightAfterAStyleChosenInTheDialog) {
+    const DefaultStyleAfterwards restore;
+    const QStringList folders = {QStringLiteral(VELMORA_STYLES_DIR)};
+    TOptionsDlg dialog(nullptr);
+    dialog.SetStyles(StyleNames(folders));
+    // As the window does: the chosen style is in force at once.
+    QObject::connect(&dialog, &TOptionsDlg::StyleChosen,
+                     [&](const QString& name) { SetActiveStyle(name, folders); });
+    dialog.Load(ProgramSettings{}, ActiveStyleName());
+    bool checked = false;
+    WhenModal("TOptionsDlg", [&](QDialog&) {
+        auto* pages = dialog.findChild<QTabWidget*>("Pages");
+        pages->setCurrentWidget(dialog.findChild<QWidget*>("Colors"));
+        auto* styles = dialog.findChild<QComboBox*>("Styles");
+        const int dark = styles->findText("velmora-dark");
+        ASSERT_GE(dark, 0);
+        styles->setCurrentIndex(dark);
+        QApplication::processEvents();
+        const QTabBar* bar = pages->tabBar();
+        const bool scrolls =
+            std::any_of(bar->children().begin(), bar->children().end(), [](const QObject* child) {
+                const auto* button = qobject_cast<const QToolButton*>(child);
+                return button != nullptr && button->isVisible();
+            });
+        for (int tab = 0; tab < bar->count() && !scrolls; ++tab) {
+            const QRect shown(bar->mapTo(&dialog, bar->tabRect(tab).topLeft()),
+                              bar->tabRect(tab).size());
+            EXPECT_TRUE(dialog.rect().contains(shown) && bar->rect().contains(bar->tabRect(tab)))
+                << pages->tabText(tab).toStdString();
+        }
+        checked = true;
+    });
+    dialog.exec();
+    EXPECT_TRUE(checked);
 }
 
 TEST(VisualStyles, AnimationsOffHideTheNextProgressWindowsIndicatorEvenAfterCancel) {
