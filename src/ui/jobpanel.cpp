@@ -15,6 +15,8 @@ namespace velmora {
 
 namespace {
 
+constexpr int kMinimumCharacters = 20;
+
 QComboBox* HistoryBox(QWidget* parent, const QString& name) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
@@ -24,6 +26,10 @@ QComboBox* HistoryBox(QWidget* parent, const QString& name) {
     box->completer()->setCompletionMode(QCompleter::PopupCompletion);
     box->completer()->setCaseSensitivity(Qt::CaseSensitive);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A long history item must not widen the window and squeeze the Include row: the box is
+    // sized for a typical path and the layout gives it whatever room is left.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(kMinimumCharacters);
     return box;
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "engine/filterlines.h"
+#include "ui/designedcolour.h"
 #include "ui/editcontextmenu.h"
 #include "ui/helptopic.h"
 #include "ui/helptopics.h"
@@ -34,9 +35,7 @@ TFilterSelect::TFilterSelect(QWidget* parent)
                                               "*  matches any sequence of characters"),
                                this);
     symbols->setObjectName(QStringLiteral("Symbols"));
-    QPalette red = symbols->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    symbols->setPalette(red);
+    KeepDesignedColour(symbols, Qt::red);
     auto* ok = new QPushButton(QStringLiteral("Ok"), this);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     auto* help = new QPushButton(QStringLiteral("Help"), this);

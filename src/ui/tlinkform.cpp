@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QToolButton>
 
+#include "shell/comparetemplate.h"
 #include "ui/helptopic.h"
 #include "ui/helptopics.h"
 #include "unattended/desktopentryexec.h"
@@ -285,7 +286,9 @@ Schedule TLinkForm::ChosenSchedule() const {
 QString TLinkForm::BuildLine() {
     const QStringList arguments = ShortcutArguments(Fields());
     const QString refusal = UnwritableTextReason(arguments);
-    m_linkLine->setText(refusal.isEmpty() ? DesktopEntryExec(QString(), arguments) : QString());
+    // A command line as a user would type it: the launcher's own quoting stays in the file.
+    // Without a program the line begins with the blank before the first switch.
+    m_linkLine->setText(refusal.isEmpty() ? JoinCommandLine({QString(), arguments}) : QString());
     return refusal;
 }
 
@@ -312,7 +315,7 @@ void TLinkForm::LinkOKClick() {
         ShowError(QStringLiteral("Couldn't create shortcut to\n") + path + u'\n' + failure);
     } else {
         const QString scheduleFailure =
-            ApplySchedule(m_unitPlace, LauncherName(path), ChosenSchedule(), m_program, arguments);
+            ApplySchedule(m_unitPlace, path, ChosenSchedule(), m_program, arguments);
         if (!scheduleFailure.isEmpty()) {
             ShowError(scheduleFailure);
         }

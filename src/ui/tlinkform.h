@@ -36,7 +36,8 @@ public:
     ShortcutFields Fields() const;
     Schedule ChosenSchedule() const;
 
-    // "&Command line": the arguments, as the launcher's Exec key will hold them, into LinkLine.
+    // "&Command line": the arguments as a command line (QProcess::splitCommand gives them back)
+    // into LinkLine.
     void LinkShowLineClick();
     // OK: the line again, the launcher written (and the timer set or removed), the dialog closed.
     void LinkOKClick();

@@ -11,6 +11,7 @@
 #include "engine/guesstargets.h"
 #include "engine/pairrule.h"
 #include "engine/pathlists.h"
+#include "ui/designedcolour.h"
 #include "ui/editcontextmenu.h"
 #include "ui/helptopic.h"
 #include "ui/helptopics.h"
@@ -88,9 +89,7 @@ TMultiple::TMultiple(const ProgramSettings& settings, QWidget* parent)
         label->setWordWrap(true);
     }
     m_msg->setObjectName(QStringLiteral("Msg"));
-    QPalette red = m_msg->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    m_msg->setPalette(red);
+    KeepDesignedColour(m_msg, Qt::red);
     QFont bold = m_msg->font();
     bold.setBold(true);
     m_msg->setFont(bold);

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ui/designedcolour.h"
 #include "ui/legiblecolour.h"
 #include "ui/linklabel.h"
 
@@ -40,12 +41,6 @@ QFont Scaled(QFont font, double factor, bool bold) {
     }
     font.setBold(bold);
     return font;
-}
-
-void SetTextColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
 }
 
 }  // namespace
@@ -121,10 +116,10 @@ void TMyAboutBox::changeEvent(QEvent* event) {
 
 void TMyAboutBox::ApplyColours() {
     const QColor background = palette().color(QPalette::Window);
-    SetTextColour(m_name, LegibleOn(QColor(0x00, 0x80, 0x80), background));         // teal
-    SetTextColour(m_version, LegibleOn(QColor(0x00, 0x80, 0x00), background));      // green
-    SetTextColour(m_legalNotice, LegibleOn(QColor(0x00, 0x00, 0x80), background));  // navy
-    SetTextColour(m_bugs, LegibleOn(QColor(0xFF, 0x00, 0x00), background));         // red
+    SetDesignedColour(m_name, LegibleOn(QColor(0x00, 0x80, 0x80), background));         // teal
+    SetDesignedColour(m_version, LegibleOn(QColor(0x00, 0x80, 0x00), background));      // green
+    SetDesignedColour(m_legalNotice, LegibleOn(QColor(0x00, 0x00, 0x80), background));  // navy
+    SetDesignedColour(m_bugs, LegibleOn(QColor(0xFF, 0x00, 0x00), background));         // red
 }
 
 void TMyAboutBox::emailClick() {

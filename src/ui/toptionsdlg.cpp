@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "engine/sorting.h"
 #include "settings/optiontexts.h"
 #include "shell/contextentries.h"
+#include "ui/executablefilter.h"
 #include "ui/helptopic.h"
 #include "ui/helptopics.h"
 
@@ -217,6 +219,20 @@ QStringList TOptionsDlg::StoreContextMenuEntries(const QString& program) const {
 
 void TOptionsDlg::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
+    // A style chosen on the Colors page may widen the tabs, which do not scroll: once every
+    // widget has the new style, the dialog grows to show them all.
+    if ((event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) &&
+        isVisible()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_pages->tabBar()->updateGeometry();
+                m_pages->updateGeometry();
+                layout()->activate();
+                resize(size().expandedTo(sizeHint()));
+            },
+            Qt::QueuedConnection);
+    }
     // Only when a window of the program took it, not another program and not a chooser of
     // our own.
     if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() &&
@@ -256,12 +272,12 @@ void TOptionsDlg::SelectAppClick() {
     // Programs on Linux carry no extension: the first filter shows the files one may run.
     const QString executables = QStringLiteral("Executable files (*)");
     chooser.setNameFilters({executables, QStringLiteral("All files (*)")});
-    const QDir::Filters folders = QDir::AllDirs | QDir::NoDotAndDotDot;
-    chooser.setFilter(folders | QDir::Files | QDir::Executable);
-    connect(&chooser, &QFileDialog::filterSelected, &chooser, [&](const QString& filter) {
-        chooser.setFilter(folders | QDir::Files |
-                          (filter == executables ? QDir::Executable : QDir::Filters()));
-    });
+    auto* programs = new ExecutableFilter(&chooser);
+    chooser.setProxyModel(programs);
+    connect(&chooser, &QFileDialog::filterSelected, programs,
+            [programs, executables](const QString& filter) {
+                programs->SetProgramsOnly(filter == executables);
+            });
     if (chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty()) {
         m_diffProg->setText(CompareCommandFor(chooser.selectedFiles().constFirst()));
     }

@@ -1,5 +1,6 @@
 #include "unattended/scheduleunits.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
@@ -8,7 +9,9 @@
 #include "platform/fileio.h"
 #include "platform/fileitems.h"
 #include "platform/namecodec.h"
+#include "unattended/commandline.h"
 #include "unattended/desktopentryexec.h"
+#include "unattended/launcherfile.h"
 
 namespace velmora {
 
@@ -17,9 +20,43 @@ namespace {
 // Longest unit name systemd accepts, suffix included.
 constexpr qsizetype kUnitNameMax = 255;
 
-QString UnitName(const QString& launcherName, const QString& suffix) {
-    const QString name = QStringLiteral("velmora-") + UnitNameEscape(launcherName) + suffix;
+// Launchers of the same name in different folders each keep their own timer: the name is
+// followed by a short hash of the launcher's path.
+QString UnitName(const QString& launcherPath, const QString& suffix) {
+    const QByteArray path = QByteArray::fromStdString(EncodeName(QDir::cleanPath(launcherPath)));
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(path, QCryptographicHash::Sha1).toHex().left(8));
+    const QString name = QStringLiteral("velmora-") + UnitNameEscape(LauncherName(launcherPath)) +
+                         u'-' + hash + suffix;
     return name.size() > kUnitNameMax ? QString() : name;
+}
+
+bool HoldsSwitch(const QStringList& arguments, QChar letter) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (!IsSwitch(arguments[i])) {
+            continue;
+        }
+        const QChar given = arguments[i][1].toLower();
+        if (given == letter) {
+            return true;
+        }
+        if (TakesValue(given)) {
+            ++i;  // a value, even one that looks like a switch
+        }
+    }
+    return false;
+}
+
+// A timer has no one to close the window or answer a question: the run ends by itself and
+// shows nothing.
+QStringList ScheduledArguments(const QStringList& arguments) {
+    QStringList scheduled = arguments;
+    for (const QChar letter : {u'q', u'h'}) {
+        if (!HoldsSwitch(arguments, letter)) {
+            scheduled << QStringLiteral("/") + letter;
+        }
+    }
+    return scheduled;
 }
 
 QString SystemdWord(const QString& text) {
@@ -50,8 +87,8 @@ QString SystemdWord(const QString& text) {
 
 // The name in a unit's Description: quoted, so that no backslash ends the line, and with its
 // "%" doubled, as Description expands specifiers.
-QString DescriptionOf(const QString& launcherName) {
-    QString name = launcherName;
+QString DescriptionOf(const QString& launcherPath) {
+    QString name = LauncherName(launcherPath);
     name.replace(u'%', QStringLiteral("%%"));
     return QStringLiteral("Velmora shortcut \"%1\"").arg(name);
 }
@@ -125,12 +162,12 @@ QString UnitNameEscape(const QString& text) {
     return escaped;
 }
 
-QString ServiceName(const QString& launcherName) {
-    return UnitName(launcherName, QStringLiteral(".service"));
+QString ServiceName(const QString& launcherPath) {
+    return UnitName(launcherPath, QStringLiteral(".service"));
 }
 
-QString TimerName(const QString& launcherName) {
-    return UnitName(launcherName, QStringLiteral(".timer"));
+QString TimerName(const QString& launcherPath) {
+    return UnitName(launcherPath, QStringLiteral(".timer"));
 }
 
 QString SystemdExecLine(const QString& program, const QStringList& arguments) {
@@ -141,7 +178,7 @@ QString SystemdExecLine(const QString& program, const QStringList& arguments) {
     return line;
 }
 
-QString ServiceContent(const QString& launcherName, const QString& program,
+QString ServiceContent(const QString& launcherPath, const QString& program,
                        const QStringList& arguments) {
     return QStringLiteral(
                "[Unit]\n"
@@ -150,10 +187,10 @@ QString ServiceContent(const QString& launcherName, const QString& program,
                "[Service]\n"
                "Type=oneshot\n"
                "ExecStart=%2\n")
-        .arg(DescriptionOf(launcherName), SystemdExecLine(program, arguments));
+        .arg(DescriptionOf(launcherPath), SystemdExecLine(program, ScheduledArguments(arguments)));
 }
 
-QString TimerContent(const QString& launcherName, Schedule schedule) {
+QString TimerContent(const QString& launcherPath, Schedule schedule) {
     return QStringLiteral(
                "[Unit]\n"
                "Description=%1\n"
@@ -165,18 +202,19 @@ QString TimerContent(const QString& launcherName, Schedule schedule) {
                "\n"
                "[Install]\n"
                "WantedBy=timers.target\n")
-        .arg(DescriptionOf(launcherName), Calendar(schedule), ServiceName(launcherName));
+        .arg(DescriptionOf(launcherPath), Calendar(schedule), ServiceName(launcherPath));
 }
 
-QString ApplySchedule(const UnitPlace& place, const QString& launcherName, Schedule schedule,
+QString ApplySchedule(const UnitPlace& place, const QString& launcherPath, Schedule schedule,
                       const QString& program, const QStringList& arguments) {
-    const QString service = ServiceName(launcherName);
-    const QString timer = TimerName(launcherName);
+    const QString service = ServiceName(launcherPath);
+    const QString timer = TimerName(launcherPath);
     if (service.isEmpty() || timer.isEmpty()) {
         // No timer can have been made for such a name either.
         return schedule == Schedule::None
                    ? QString()
-                   : QStringLiteral("The name \"%1\" is too long for a timer").arg(launcherName);
+                   : QStringLiteral("The name \"%1\" is too long for a timer")
+                         .arg(LauncherName(launcherPath));
     }
     const QString servicePath = place.folder + u'/' + service;
     const QString timerPath = place.folder + u'/' + timer;
@@ -206,16 +244,16 @@ QString ApplySchedule(const UnitPlace& place, const QString& launcherName, Sched
                                  : QStringLiteral("Couldn't stop %1\n%2").arg(timerPath, failure);
     }
     const QString refusal =
-        UnwritableTextReason(QStringList{launcherName, place.folder, program} + arguments);
+        UnwritableTextReason(QStringList{launcherPath, place.folder, program} + arguments);
     if (!refusal.isEmpty()) {
         return QStringLiteral("Couldn't write %1\n%2").arg(timerPath, refusal);
     }
     if (!QDir().mkpath(place.folder)) {
         return QStringLiteral("Couldn't create the folder %1").arg(place.folder);
     }
-    QString failure = WriteUnit(servicePath, ServiceContent(launcherName, program, arguments));
+    QString failure = WriteUnit(servicePath, ServiceContent(launcherPath, program, arguments));
     if (failure.isEmpty()) {
-        failure = WriteUnit(timerPath, TimerContent(launcherName, schedule));
+        failure = WriteUnit(timerPath, TimerContent(launcherPath, schedule));
     }
     if (!failure.isEmpty()) {
         return failure;

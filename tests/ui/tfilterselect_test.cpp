@@ -12,6 +12,7 @@
 #include "engine/wildcard.h"
 #include "modaldialog.h"
 #include "ui/editcontextmenu.h"
+#include "ui/legiblecolour.h"
 #include "windowfixture.h"
 
 namespace velmora {
@@ -130,7 +131,11 @@ TEST(FilterDialog, CaptionsButtonsTabOrderAndSize) {
     auto* symbols = dialog.findChild<QLabel*>("Symbols");
     EXPECT_EQ(symbols->text(),
               "?  matches any single character\n*  matches any sequence of characters");
-    EXPECT_EQ(symbols->palette().color(QPalette::WindowText), QColor(Qt::red));
+    // Red, as dark as it must be to read on the window.
+    const QColor red = symbols->palette().color(QPalette::WindowText);
+    EXPECT_EQ(red.hsvHue(), 0);
+    EXPECT_EQ(red.green(), 0);
+    EXPECT_GE(ContrastRatio(red, dialog.palette().color(QPalette::Window)), 4.5);
     EXPECT_EQ(Edit(dialog, "FilterInclude")->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(TabChain(dialog),
               QStringList({"FilterInclude", "FilterExclude", "Button1", "Button2", "Button3"}));

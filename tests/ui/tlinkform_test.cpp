@@ -12,13 +12,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 
+#include "desktopentryparser.h"
 #include "temptree.h"
 #include "unattended/pathsafeformat.h"
+#include "unattended/scheduleunits.h"
 #include "windowfixture.h"
 
 namespace velmora {
@@ -174,11 +177,11 @@ TEST(TLinkForm, TheCommandLineButtonShowsTheLauncherArguments) {
         QString execute;
         QString line;
     };
-    const QString start = R"( /s "/home/me/My Files" /f "*" /t /mnt/copy /r /u /q)";
+    const QString start = R"( /s "/home/me/My Files" /f * /t /mnt/copy /r /u /q)";
     const Case cases[] = {
         {"(Shutdown)", start + R"( /x "systemctl poweroff")"},
         {"(None)", start},
-        {"my-tool --now 100%", start + R"( /x "my-tool --now 100%%")"},
+        {"my-tool --now 100%", start + R"( /x "my-tool --now 100%")"},
         {"(Reboot)", start + R"( /x "systemctl reboot")"},
     };
     for (const Case& c : cases) {
@@ -212,9 +215,32 @@ TEST(TLinkForm, OkWritesTheLauncherUnderTheNameGivenAndReplacesAnOldOne) {
         EXPECT_NE(content.find("\nExec=/usr/bin/velmo /s /data/a /f \"*\" /t /data/b /r /u\n"),
                   std::string::npos)
             << c.written << ": " << content;
-        EXPECT_EQ(Field(b.form, "LinkLine")->text(), R"( /s /data/a /f "*" /t /data/b /r /u)");
+        EXPECT_EQ(Field(b.form, "LinkLine")->text(), R"( /s /data/a /f * /t /data/b /r /u)");
     }
     EXPECT_EQ(test::CountEntries(b.tree.Root()), 3);
+}
+
+// The line splits back into the arguments, and the launcher's Exec key into the program and the
+// same arguments, whatever the names hold.
+TEST(TLinkForm, HostileNamesComeBackWholeFromTheLineAndFromTheLauncher) {
+    Builder b;
+    CompareJob job;
+    job.Source = R"(/data/say "hi" 100% $HOME `id`)";
+    job.Target = R"(/mnt/back\slash;'x'	tab)";
+    job.Filter = "*.txt;%%";
+    b.form.Fill(job, false, QString());
+    Field(b.form, "LinkLog")->setText(R"(/logs/"""three""".txt)");
+    Field(b.form, "LinkFile")->setText(b.Q("Hostile"));
+    b.form.LinkOKClick();
+    const QStringList arguments = {
+        "/s",       job.Source, "/f", job.Filter, "/t",
+        job.Target, "/r",       "/u", "/e",       R"(/logs/"""three""".txt)"};
+    EXPECT_EQ(QProcess::splitCommand(Field(b.form, "LinkLine")->text()), arguments)
+        << Field(b.form, "LinkLine")->text().toStdString();
+    const QString content = QString::fromStdString(test::ReadFile(b.tree.Path("Hostile.desktop")));
+    const std::optional<QString> exec = test::DesktopEntryValue(content, "Exec");
+    ASSERT_TRUE(exec.has_value()) << content.toStdString();
+    EXPECT_EQ(test::ParseDesktopEntryExec(*exec), QStringList{"/usr/bin/velmo"} + arguments);
 }
 
 TEST(TLinkForm, ANameWithoutAFolderGoesOnTheDesktop) {
@@ -269,16 +295,38 @@ TEST(TLinkForm, AScheduleAddsATimerAndSaysWhenItCannotBeStarted) {
     ReadNextBox(&title, &text);
     b.form.LinkOKClick();
     EXPECT_EQ(title, "Error in Velmora");
-    EXPECT_EQ(text, "Couldn't start the timer " + b.Q("units/velmora-Nightly.timer") +
-                        "\nsystemctl was not found");
-    EXPECT_NE(test::ReadFile(b.tree.Path("units/velmora-Nightly.timer")).find("OnCalendar=daily"),
-              std::string::npos);
+    const std::string timer = "units/" + TimerName(b.Q("Nightly.desktop")).toStdString();
+    EXPECT_EQ(text, "Couldn't start the timer " + b.Q(timer) + "\nsystemctl was not found");
+    EXPECT_NE(test::ReadFile(b.tree.Path(timer)).find("OnCalendar=daily"), std::string::npos);
     EXPECT_NE(test::ReadFile(b.tree.Path("Nightly.desktop")).find("Exec=/usr/bin/velmo "),
               std::string::npos);
     // Saved again without a schedule: the timer goes.
     Field<QComboBox>(b.form, "LinkSchedule")->setCurrentText("None");
     b.form.LinkOKClick();
     EXPECT_EQ(test::CountEntries(b.tree.Path("units")), 0);
+}
+
+TEST(TLinkForm, LaunchersOfOneNameInTwoFoldersKeepTheirOwnTimers) {
+    Builder b;
+    b.tree.Dir("a").Dir("b");
+    QString title;
+    QString text;
+    const auto save = [&](const std::string& launcher, const QString& schedule) {
+        Field(b.form, "LinkFile")->setText(b.Q(launcher));
+        Field<QComboBox>(b.form, "LinkSchedule")->setCurrentText(schedule);
+        if (schedule != "None") {
+            ReadNextBox(&title, &text);  // no systemctl here: starting the timer fails
+        }
+        b.form.LinkOKClick();
+    };
+    save("a/Nightly", "Daily");
+    save("b/Nightly", "Weekly");
+    save("a/Nightly", "None");
+    EXPECT_EQ(text, "Couldn't start the timer " + b.Q("units/") +
+                        TimerName(b.Q("b/Nightly.desktop")) + "\nsystemctl was not found");
+    EXPECT_EQ(test::CountEntries(b.tree.Path("units")), 2);
+    const std::string kept = "units/" + TimerName(b.Q("b/Nightly.desktop")).toStdString();
+    EXPECT_NE(test::ReadFile(b.tree.Path(kept)).find("OnCalendar=weekly"), std::string::npos);
 }
 
 TEST(TLinkForm, AFolderThatCannotTakeTheLauncherIsReportedAndTheDialogCloses) {

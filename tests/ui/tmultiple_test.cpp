@@ -17,6 +17,7 @@
 
 #include "modaldialog.h"
 #include "ui/editcontextmenu.h"
+#include "ui/legiblecolour.h"
 #include "windowfixture.h"
 
 namespace velmora {
@@ -309,7 +310,11 @@ TEST(PairsDialog, CaptionsTabOrderAndSize) {
     EXPECT_EQ(d["ExcludeListT"]->statusTip(), "List of directories excluded from target");
     const QLabel* msg = d.dialog.findChild<QLabel*>("Msg");
     EXPECT_TRUE(msg->font().bold());
-    EXPECT_EQ(msg->palette().color(QPalette::WindowText), QColor(Qt::red));
+    // Red, as dark as it must be to read on the window.
+    const QColor red = msg->palette().color(QPalette::WindowText);
+    EXPECT_EQ(red.hsvHue(), 0);
+    EXPECT_EQ(red.green(), 0);
+    EXPECT_GE(ContrastRatio(red, d.dialog.palette().color(QPalette::Window)), 4.5);
     EXPECT_EQ(TabChain(d.dialog),
               QStringList({"AutoComplete", "SourceBrowse", "TargetBrowse", "SourceList",
                            "TargetList", "ExcludeBrowse", "ExcludeBrowseT", "ExcludeList",

@@ -8,12 +8,14 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -228,6 +230,72 @@ TEST(OptionsDialog, SelectApplicationFillsTheCompareCommand) {
     });
     Child<QPushButton>(dialog, "SelectApp")->click();
     EXPECT_EQ(Child<QLineEdit>(dialog, "DiffProg")->text(), "\"" + program + "\" \"%s\" \"%t\"");
+}
+
+// The names the chooser's list shows for its current folder, once the folder has been read.
+QStringList ListedNames(QFileDialog& chooser, const QStringList& awaited) {
+    auto* view = chooser.findChild<QListView*>("listView");
+    EXPECT_NE(view, nullptr);
+    QStringList names;
+    for (int round = 0; view != nullptr && round < 500; ++round) {
+        QApplication::processEvents();
+        names.clear();
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row) {
+            names.append(view->model()->index(row, 0, root).data().toString());
+        }
+        if (std::all_of(awaited.begin(), awaited.end(),
+                        [&](const QString& name) { return names.contains(name); })) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    names.sort();
+    return names;
+}
+
+// Activates the listed item `name`, as a double click does.
+void ActivateListed(QFileDialog& chooser, const QString& name) {
+    auto* view = chooser.findChild<QListView*>("listView");
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row) {
+        const QModelIndex item = view->model()->index(row, 0, root);
+        if (item.data().toString() == name) {
+            view->setCurrentIndex(item);
+            emit view->activated(item);
+            return;
+        }
+    }
+    ADD_FAILURE() << "not listed: " << name.toStdString();
+}
+
+TEST(OptionsDialog, SelectApplicationListsFoldersAndProgramsToChooseFrom) {
+    test::TempTree tree;
+    tree.Dir("my tools").File("notes.txt", "not a program");
+    tree.File("my tools/compare", "#!/bin/sh\n").Chmod("my tools/compare", 0755);
+    tree.File("my tools/readme", "text");
+    TOptionsDlg dialog(nullptr);
+    ProgramSettings settings;
+    settings.ExpView = true;
+    dialog.Load(settings, QString());
+    dialog.show();
+    QStringList top;
+    QStringList inside;
+    OnModal<QFileDialog>([&](QFileDialog& chooser) {
+        chooser.setDirectory(QString::fromStdString(tree.Root()));
+        top = ListedNames(chooser, {"my tools"});
+        ActivateListed(chooser, "my tools");
+        inside = ListedNames(chooser, {"compare"});
+        ActivateListed(chooser, "compare");
+        if (chooser.isVisible()) {
+            static_cast<QDialog&>(chooser).reject();
+        }
+    });
+    Child<QPushButton>(dialog, "SelectApp")->click();
+    EXPECT_EQ(top, QStringList{"my tools"});
+    EXPECT_EQ(inside, QStringList{"compare"});
+    EXPECT_EQ(Child<QLineEdit>(dialog, "DiffProg")->text(),
+              "\"" + QString::fromStdString(tree.Path("my tools/compare")) + "\" \"%s\" \"%t\"");
 }
 
 TEST(OptionsDialog, LogFileChooserStartsAtTheTextAndAddsTxt) {

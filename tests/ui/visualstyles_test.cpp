@@ -5,16 +5,26 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
+#include <algorithm>
 
+#include "modaldialog.h"
 #include "optionsfixture.h"
 #include "settings/settingsstore.h"
 #include "settings/tini.h"
 #include "ui/busyindicator.h"
+#include "ui/legiblecolour.h"
 #include "ui/rowdelegate.h"
+#include "ui/tfilterselect.h"
+#include "ui/tmultiple.h"
+#include "ui/tmyaboutbox.h"
 #include "ui/visualstyles.h"
 #include "windowfixture.h"
 
@@ -150,6 +160,64 @@ TEST(VisualStyles, TheShippedSheetsParseAndKeepTheRowColours) {
     }
 }
 
+// The colour of the label's text as drawn in its window: of all its pixels, the one that stands
+// out most from the window's background.
+QColor DrawnTextColour(QWidget& window, QLabel& label, const QColor& background) {
+    const QImage image = window.grab(QRect(label.mapTo(&window, QPoint()), label.size())).toImage();
+    QColor drawn = background;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel(image.pixel(x, y));
+            if (ContrastRatio(pixel, background) > ContrastRatio(drawn, background)) {
+                drawn = pixel;
+            }
+        }
+    }
+    return drawn;
+}
+
+// Labels in a colour of their design keep its hue, legibly, under the shipped sheets, whose
+// text colour would otherwise cover every label.
+TEST(VisualStyles, DesignedLabelColoursSurviveTheShippedSheets) {
+    const DefaultStyleAfterwards restore;
+    const QStringList folders = {QStringLiteral(VELMORA_STYLES_DIR)};
+    ProgramSettings settings;
+    struct Case {
+        const char* label;
+        int fromHue;  // the hue's range in degrees, across 0 when from > to
+        int toHue;
+    };
+    for (const char* sheet : {"velmora-light", "velmora-dark"}) {
+        ASSERT_TRUE(SetActiveStyle(QString::fromLatin1(sheet), folders)) << sheet;
+        TMultiple pairs(settings, nullptr);
+        TFilterSelect filter(nullptr);
+        TMyAboutBox about(nullptr, AboutContacts{"bugs@example.org", QString()});
+        const std::pair<QDialog*, Case> cases[] = {
+            {&pairs, {"Msg", 340, 20}},          {&filter, {"Symbols", 340, 20}},
+            {&about, {"Name", 160, 200}},        {&about, {"Version", 90, 150}},
+            {&about, {"LegalNotice", 220, 260}}, {&about, {"Bugs", 340, 20}},
+        };
+        for (const auto& [dialog, c] : cases) {
+            dialog->show();
+            QApplication::processEvents();
+            auto* label = dialog->findChild<QLabel*>(QLatin1String(c.label));
+            ASSERT_NE(label, nullptr) << c.label;
+            if (label->text().isEmpty()) {
+                label->setText("Overlapping pairs");
+            }
+            const QColor background = dialog->palette().color(QPalette::Window);
+            const QColor text = DrawnTextColour(*dialog, *label, background);
+            const int hue = text.hsvHue();
+            const bool inRange = c.fromHue > c.toHue ? hue >= c.fromHue || hue <= c.toHue
+                                                     : hue >= c.fromHue && hue <= c.toHue;
+            EXPECT_TRUE(inRange && text.hsvSaturation() >= 60)
+                << sheet << " " << c.label << ": " << text.name().toStdString();
+            EXPECT_GE(ContrastRatio(label->palette().color(QPalette::WindowText), background), 4.5)
+                << sheet << " " << c.label;
+        }
+    }
+}
+
 TEST(VisualStyles, AStyleChosenInTheDialogStaysAfterCancelAndIsSaved) {
     const DefaultStyleAfterwards restore;
     Window w;
@@ -178,6 +246,44 @@ TEST(VisualStyles, AStyleChosenInTheDialogStaysAfterCancelAndIsSaved) {
     });
     w.form.findChild<QAction*>("Configure")->trigger();
     EXPECT_TRUE(w.settings.Style.isEmpty());
+}
+
+// A sheet chosen while the dialog is open may widen the tabs: the dialog lays itself out
+// again at once, so that every tab stays in sight.
+TEST(VisualStyles, EveryTabStaysInSightAfterAStyleChosenInTheDialog) {
+    const DefaultStyleAfterwards restore;
+    const QStringList folders = {QStringLiteral(VELMORA_STYLES_DIR)};
+    TOptionsDlg dialog(nullptr);
+    dialog.SetStyles(StyleNames(folders));
+    // As the window does: the chosen style is in force at once.
+    QObject::connect(&dialog, &TOptionsDlg::StyleChosen,
+                     [&](const QString& name) { SetActiveStyle(name, folders); });
+    dialog.Load(ProgramSettings{}, ActiveStyleName());
+    bool checked = false;
+    WhenModal("TOptionsDlg", [&](QDialog&) {
+        auto* pages = dialog.findChild<QTabWidget*>("Pages");
+        pages->setCurrentWidget(dialog.findChild<QWidget*>("Colors"));
+        auto* styles = dialog.findChild<QComboBox*>("Styles");
+        const int dark = styles->findText("velmora-dark");
+        ASSERT_GE(dark, 0);
+        styles->setCurrentIndex(dark);
+        QApplication::processEvents();
+        const QTabBar* bar = pages->tabBar();
+        const bool scrolls =
+            std::any_of(bar->children().begin(), bar->children().end(), [](const QObject* child) {
+                const auto* button = qobject_cast<const QToolButton*>(child);
+                return button != nullptr && button->isVisible();
+            });
+        for (int tab = 0; tab < bar->count() && !scrolls; ++tab) {
+            const QRect shown(bar->mapTo(&dialog, bar->tabRect(tab).topLeft()),
+                              bar->tabRect(tab).size());
+            EXPECT_TRUE(dialog.rect().contains(shown) && bar->rect().contains(bar->tabRect(tab)))
+                << pages->tabText(tab).toStdString();
+        }
+        checked = true;
+    });
+    dialog.exec();
+    EXPECT_TRUE(checked);
 }
 
 TEST(VisualStyles, AnimationsOffHideTheNextProgressWindowsIndicatorEvenAfterCancel) {

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QHeaderView>
@@ -103,6 +104,38 @@ TEST(WindowKeys, ADialogsOwnKeysLeaveTheBoxesTheirEditingKeys) {
     QApplication::clipboard()->setText(QStringLiteral("/more"));
     QTest::keyClick(source, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(source->text(), "/data/more");
+}
+
+// A very long history item must not widen the job boxes at the expense of the Include row,
+// neither when the window first shows with it nor after the history is cleaned.
+TEST(WindowLayout, ALongHistoryItemLeavesTheIncludeCaptionsWhole) {
+    ProgramSettings settings;
+    settings.FirstTime = false;
+    MainWindowModel model;
+    model.FilterHistory = {"*.txt|" + QString(5000, u'x'), "*.txt"};
+    model.SourceHistory = {"/data/" + QString(5000, u'y')};
+    model.TargetHistory = {"/mnt/" + QString(5000, u'z')};
+    TMainForm form(settings, model, false);
+    form.Reload();
+    form.resize(900, 600);
+    form.show();
+    for (const bool cleaned : {false, true}) {
+        if (cleaned) {
+            model.FilterHistory = {"*.txt"};
+            model.SourceHistory.clear();
+            model.TargetHistory.clear();
+            form.Reload();
+        }
+        QApplication::processEvents();
+        // A window that fits a screen: its width is not dictated by the longest item.
+        EXPECT_LE(form.minimumSizeHint().width(), 900) << "cleaned: " << cleaned;
+        EXPECT_LE(form.width(), 900) << "cleaned: " << cleaned;
+        for (const char* name : {"IncSubDir", "IncSource", "IncTarget", "IncEqual"}) {
+            const auto* box = form.findChild<QCheckBox*>(QLatin1String(name));
+            ASSERT_NE(box, nullptr) << name;
+            EXPECT_GE(box->width(), box->sizeHint().width()) << name << ", cleaned: " << cleaned;
+        }
+    }
 }
 
 TEST(WindowKeys, TheHistoryIsOfferedAndWhatIsTypedRuns) {
