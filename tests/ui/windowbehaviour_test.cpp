@@ -87,7 +87,8 @@ TEST(WindowKeys, MenuShortcutsWinOverTheBoxesWhilePlainTypingStays) {
     ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
     EXPECT_EQ(source->text(), typed);
     EXPECT_EQ(test::ReadFile(w.tree.Path("tgt/new.txt")), "new");
-    // A key of a command that is not there yet does not edit the text either.
+    // A key of a command that is disabled just now (Print before the File menu offered it)
+    // does not edit the text either.
     QTest::keyClick(source, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(source->text(), typed);
 }
