@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <algorithm>
+#include <string>
 
 #include "helpswitches.h"
 #include "temptree.h"
@@ -29,8 +29,8 @@ protected:
     void SetUp() override {
         tree.File("jobs/daily.vmp", "").File("jobs/notes.txt", "").Dir("jobs/sub");
     }
-    // The offers for the command line `words` (the last one being typed), sorted.
-    QStringList Offers(const QStringList& words) const {
+    // The offers for the command line `words` (the last one being typed), sorted, one a line.
+    std::string Offers(const QStringList& words) const {
         QProcess bash;
         bash.setWorkingDirectory(QString::fromStdString(tree.Root()));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -48,7 +48,7 @@ protected:
         QStringList offers =
             QString::fromLocal8Bit(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         offers.sort();
-        return offers;
+        return offers.join(u'\n').toStdString();
     }
     test::TempTree tree;
 };
@@ -58,7 +58,7 @@ TEST_F(Completion, EmptyFirstWordOffersEverySwitchOfTheUsageTextAndFolders) {
     ASSERT_TRUE(expected.contains("/s")) << "no usage text";
     expected.append("jobs");
     expected.sort();
-    EXPECT_EQ(Offers({"velmo", ""}), expected);
+    EXPECT_EQ(Offers({"velmo", ""}), expected.join(u'\n').toStdString());
 }
 
 struct Case {
@@ -89,7 +89,7 @@ TEST_F(Completion, OffersWhatTheSwitchBeforeTakes) {
         {"--help as the first argument", {"velmo", "--h"}, {"--help"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Offers(c.words), c.offers) << c.name;
+        EXPECT_EQ(Offers(c.words), c.offers.join(u'\n').toStdString()) << c.name;
     }
 }
 
