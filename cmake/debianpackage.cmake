@@ -7,12 +7,11 @@ set(VELMORA_PACKAGE_CONTACT "" CACHE STRING
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR "Velmora developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compare two directory trees and bring them into line")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Velmora compares source and target folders, shows one row per file with its result symbol "
-    "and brings the trees into line: update, synchronize, mirror, delete, byte-by-byte "
-    "comparison and export of the list. It runs with a window on a desktop or headless from "
-    "cron and scripts (velmo).")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+# Lines of the long description are kept under 80 characters, as Debian's tools show them.
+set(CPACK_PACKAGE_DESCRIPTION [=[Velmora compares source and target folders, shows one row per file with its
+result symbol and brings the trees into line: update, synchronize, mirror,
+delete, byte-by-byte comparison and export of the list. The program velmo
+runs with a window on a desktop, or headless from cron and scripts.]=])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
