@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/datafolderreport.h"
 #include "app/display.h"
 #include "app/usage.h"
 #include "fileops/commandset.h"
@@ -133,6 +134,11 @@ int main(int argc, char** argv) {
     }
     if (first == u"--version") {
         std::printf("velmo (Velmora) %s\n", VELMORA_VERSION);
+        return 0;
+    }
+    if (first == u"--data-folders") {
+        const QCoreApplication application(argc, argv);
+        std::fputs(DataFolderReport().toLocal8Bit().constData(), stdout);
         return 0;
     }
     // Nothing happens with an argument that cannot be used: not even the last saved job.

@@ -46,7 +46,10 @@ QFont Scaled(QFont font, double factor, bool bold) {
 }  // namespace
 
 QIcon ApplicationIcon() {
-    return QIcon(QStringLiteral(":/icons/velmora.svg"));
+    // Installed, the icon theme may draw it its own way; a build tree or a portable copy has
+    // only the compiled-in drawing.
+    return QIcon::fromTheme(QStringLiteral("velmora"),
+                            QIcon(QStringLiteral(":/icons/velmora.svg")));
 }
 
 TMyAboutBox::TMyAboutBox(QWidget* parent, const AboutContacts& contacts)

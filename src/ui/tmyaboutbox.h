@@ -11,7 +11,8 @@ namespace velmora {
 
 class LinkLabel;
 
-// The program's icon: our own drawing.
+// The program's icon: the icon theme's "velmora" when one is installed, else our own drawing
+// compiled into the program.
 QIcon ApplicationIcon();
 
 // "About Velmora": the icon, the product name, the version as built, the legal notice, the

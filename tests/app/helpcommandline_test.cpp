@@ -18,7 +18,7 @@ QStringList SwitchesVelmoPrints() {
     EXPECT_TRUE(velmo.waitForFinished(60000));
     EXPECT_EQ(velmo.exitCode(), 0);
     const QString usage = QString::fromLocal8Bit(velmo.readAllStandardOutput());
-    const QRegularExpression line(QStringLiteral("^\\s+(/[a-z]|--[a-z]+)\\b"),
+    const QRegularExpression line(QStringLiteral("^\\s+(/[a-z]|--[a-z-]+)\\b"),
                                   QRegularExpression::MultilineOption);
     QStringList switches;
     for (const QRegularExpressionMatch& match : line.globalMatch(usage)) {

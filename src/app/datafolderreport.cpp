@@ -1,0 +1,42 @@
+#include "app/datafolderreport.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include "platform/datafolders.h"
+
+namespace velmora {
+
+namespace {
+
+QString Lines(const QString& name, const QStringList& folders) {
+    if (folders.isEmpty()) {
+        return name + QStringLiteral(": not found\n");
+    }
+    QString lines;
+    for (const QString& folder : folders) {
+        lines += name + QStringLiteral(": ") + folder + u'\n';
+    }
+    return lines;
+}
+
+}  // namespace
+
+QString DataFolderReport() {
+    // The help is opened from the first folder with an index page; style sheets are offered
+    // from every folder that exists.
+    QStringList help;
+    const QString index = FindDataFile(QStringLiteral("help"), QStringLiteral("index.html"));
+    if (!index.isEmpty()) {
+        help.append(QFileInfo(index).absolutePath());
+    }
+    QStringList styles;
+    for (const QString& folder : DataFolders(QStringLiteral("styles"))) {
+        if (QFileInfo(folder).isDir()) {
+            styles.append(folder);
+        }
+    }
+    return Lines(QStringLiteral("help"), help) + Lines(QStringLiteral("styles"), styles);
+}
+
+}  // namespace velmora
