@@ -14,10 +14,11 @@ struct SwitchEntry {
 };
 
 // "  /s SOURCE   text": two blanks, the switch, an optional value name, then two or more blanks
-// before the description, which may go on in lines indented further.
+// before the description, which may go on in lines indented further. A switch too long for the
+// column stands alone on its line, its description on the lines below.
 QList<SwitchEntry> SwitchEntries(const QString& usage) {
     static const QRegularExpression entryLine(
-        QStringLiteral("^  ([/-]\\S+)(?: (\\S+))?\\s{2,}(\\S.*)$"));
+        QStringLiteral("^  ([/-]\\S+)(?: (\\S+))?(?:\\s{2,}(\\S.*))?$"));
     static const QRegularExpression continuationLine(QStringLiteral("^\\s{3,}(\\S.*)$"));
     QList<SwitchEntry> entries;
     bool continues = false;
@@ -27,7 +28,9 @@ QList<SwitchEntry> SwitchEntries(const QString& usage) {
             continues = true;
         } else if (const QRegularExpressionMatch more = continuationLine.match(line);
                    continues && more.hasMatch()) {
-            entries.last().description += u' ' + more.captured(1);
+            QString& description = entries.last().description;
+            description +=
+                (description.isEmpty() ? QString() : QStringLiteral(" ")) + more.captured(1);
         } else {
             continues = false;
         }
