@@ -9,8 +9,15 @@ int IntegerOr(const QString& text, int fallback) {
 }
 
 QString CompareCommandFor(const QString& program) {
-    const QString quoted = program.contains(u' ') ? QStringLiteral("\"%1\"").arg(program) : program;
-    return quoted + QStringLiteral(" \"%s\" \"%t\"");
+    // The program's own "%" must not read as a placeholder, and its quotes must stay in the
+    // word: three quotes stand for one when the template is split.
+    QString word = program;
+    word.replace(u'%', QStringLiteral("%%"));
+    word.replace(u'"', QStringLiteral("\"\"\""));
+    if (program.contains(u' ') || program.contains(u'"')) {
+        word = u'"' + word + u'"';
+    }
+    return word + QStringLiteral(" \"%s\" \"%t\"");
 }
 
 }  // namespace velmora

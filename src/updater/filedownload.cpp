@@ -42,6 +42,7 @@ bool FileDownload::Start(const QUrl& address, const QString& destination, qint64
     m_file = std::move(file);
     m_maxBytes = maxBytes;
     m_received = 0;
+    m_redirects = 0;
     m_cancelled = false;
     m_failure.clear();
 
@@ -53,6 +54,7 @@ bool FileDownload::Start(const QUrl& address, const QString& destination, qint64
     m_reply = m_network.get(request);
     connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl& next) {
         if (FetchAllowed(next)) {
+            ++m_redirects;
             emit m_reply->redirectAllowed();
         } else {
             Fail(QStringLiteral("redirected to an address that is not fetched: ") +
@@ -124,6 +126,17 @@ void FileDownload::ReplyFinished() {
     } else if (reply->error() != QNetworkReply::NoError) {
         outcome = DownloadOutcome::Failed;
         reason = reply->errorString();
+    } else if (const int status =
+                   reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+               status < 200 || status >= 300) {
+        // Redirects that never end in an answer (a loop, more than the limit) leave no file:
+        // what arrived is not the one asked for.
+        outcome = DownloadOutcome::Failed;
+        reason = m_redirects > 0
+                     ? QStringLiteral("the server kept redirecting (%1 redirects, then answer %2)")
+                           .arg(m_redirects)
+                           .arg(status)
+                     : QStringLiteral("the server answered %1 instead of the file").arg(status);
     } else if (!m_file->commit()) {
         outcome = DownloadOutcome::Failed;
         reason = m_file->errorString();

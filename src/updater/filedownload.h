@@ -52,6 +52,7 @@ private:
     std::unique_ptr<QSaveFile> m_file;
     qint64 m_maxBytes = 0;
     qint64 m_received = 0;
+    int m_redirects = 0;  // followed so far
     bool m_cancelled = false;
     QString m_failure;  // set when we stopped the transfer ourselves
     QString m_error;

@@ -26,6 +26,7 @@
 #include "settings/optiontexts.h"
 #include "settings/settingsstore.h"
 #include "settings/tini.h"
+#include "shell/comparetemplate.h"
 #include "shell/contextentries.h"
 #include "ui/rowdelegate.h"
 #include "windowfixture.h"
@@ -208,9 +209,16 @@ TEST(OptionsDialog, CompareCommandQuotesProgramsWithBlanks) {
     } cases[] = {
         {"/opt/My Tools/compare", "\"/opt/My Tools/compare\" \"%s\" \"%t\""},
         {"/usr/local/bin/compare", "/usr/local/bin/compare \"%s\" \"%t\""},
+        {"/opt/pct %s/tool", "\"/opt/pct %%s/tool\" \"%s\" \"%t\""},
+        {"/opt/say \"hi\"/tool", "\"/opt/say \"\"\"hi\"\"\"/tool\" \"%s\" \"%t\""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CompareCommandFor(c.program), c.command);
+        // The proposal runs the program chosen, with the two files as its only arguments.
+        const ProgramCall call =
+            SubstituteCompareTemplate(CompareCommandFor(c.program), "/a b/x", "/c/y");
+        EXPECT_EQ(call.program, c.program);
+        EXPECT_EQ(call.arguments, QStringList({"/a b/x", "/c/y"}));
     }
 }
 

@@ -108,11 +108,14 @@ TEST(UpdateMenu, ACheckThatGetsNoAnswerSaysWhyAndRecordsNothing) {
         const char* why;
         const char* updateUrl;  // empty: the local server's folder
         bool serverUp;
+        bool redirectLoop;  // the description's address redirects to itself
         const char* reason;
     } cases[] = {
-        {"server down", "", false, "refused"},
-        {"no description there", "", true, "Not Found"},
-        {"plain http to another computer", "http://example.org/velmora/", true, "only https"},
+        {"server down", "", false, false, "refused"},
+        {"no description there", "", true, false, "Not Found"},
+        {"plain http to another computer", "http://example.org/velmora/", true, false,
+         "only https"},
+        {"redirects without end", "", true, true, "redirecting"},
     };
     for (const auto& c : cases) {
         UpdateWindow w;
@@ -121,6 +124,10 @@ TEST(UpdateMenu, ACheckThatGetsNoAnswerSaysWhyAndRecordsNothing) {
         }
         if (!c.serverUp) {
             w.server.Stop();
+        }
+        if (c.redirectLoop) {
+            const QString self = QStringLiteral("/velmora/VelmoUpdates.txt");
+            w.server.Serve(self, {302, {}, true, -1, w.server.Address(self).toLatin1()});
         }
         w.settings.LastUpdate = 123.0;
         const SeenBox seen = w.CheckAndReadBox();
