@@ -2,8 +2,13 @@
 
 #include <QProcess>
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "output/exportlist.h"
+#include "platform/detachedprocess.h"
+#include "platform/fileitems.h"
+#include "platform/namecodec.h"
 
 namespace velmora {
 
@@ -103,12 +108,17 @@ SequenceResult UnattendedSequencer::RunUnattended() {
     result.notes = m_operations.Notices.mid(noticesBefore);
     if (!run.Command.isEmpty()) {
         // Split like a shell would, but started directly: the text never passes through a shell.
-        QStringList arguments = QProcess::splitCommand(run.Command);
-        const QString program = arguments.isEmpty() ? QString() : arguments.takeFirst();
-        if (program.isEmpty() || !QProcess::startDetached(program, arguments)) {
-            m_operations.Log.LogError(ENOENT);
-            result.problems.append(
-                QStringLiteral("the command could not be started: %1").arg(run.Command));
+        // Names keep their bytes, also those that are not UTF-8.
+        const QStringList words = QProcess::splitCommand(run.Command);
+        std::vector<std::string> arguments;
+        for (qsizetype i = 1; i < words.size(); ++i) {
+            arguments.push_back(EncodeName(words[i]));
+        }
+        const int error = words.isEmpty() ? ENOENT : StartDetached(EncodeName(words[0]), arguments);
+        if (error != 0) {
+            m_operations.Log.LogError(error);
+            result.problems.append(QStringLiteral("the command could not be started: %1: %2")
+                                       .arg(run.Command, ErrorMessage(error)));
         }
         driver.CancelRequested = false;
         run.Command.clear();

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <filesystem>
 
+#include "platform/namecodec.h"
 #include "temptree.h"
 
 namespace velmora {
@@ -27,10 +28,15 @@ TEST(RunCommandLine, ArgumentsReachTheProgramAsTheyAre) {
     tree.File("record.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + out +
                                "\"\ntouch \"" + out + ".done\"\n");
     tree.Chmod("record.sh", 0755);
+    // A name that is not UTF-8 keeps its bytes.
     const ProgramCall call{QString::fromStdString(tree.Path("record.sh")),
-                           {"/a/my file.txt", "$(touch pwned)", "*", "-x", "'q'"}};
+                           {"/a/my file.txt", "$(touch pwned)", "*", "-x", "'q'",
+                            DecodeName("/src/\xff\xfe"
+                                       "bad.txt")}};
     EXPECT_EQ(RunCommandLine(call), QString());
-    EXPECT_EQ(WaitForFile(out), "/a/my file.txt\n$(touch pwned)\n*\n-x\n'q'\n");
+    EXPECT_EQ(WaitForFile(out),
+              "/a/my file.txt\n$(touch pwned)\n*\n-x\n'q'\n/src/\xff\xfe"
+              "bad.txt\n");
 }
 
 TEST(RunCommandLine, AProgramThatCannotStartGivesTheReason) {
