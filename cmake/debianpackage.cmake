@@ -18,9 +18,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded as plug-ins, so the library scan cannot see them: the window's platform and its
-# SVG images.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+# Loaded as plug-ins, so the library scan cannot see them: the SVG images (the X11 platform
+# plug-in comes with libqt6gui6). Opening pages, folders and addresses goes through xdg-open;
+# Wayland desktops want Qt's Wayland platform.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
 # The field cannot be empty; without a configured address it carries the name only.
 if(VELMORA_PACKAGE_CONTACT)
     set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Velmora developers <${VELMORA_PACKAGE_CONTACT}>")

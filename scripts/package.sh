@@ -4,7 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+# Debian's hardening flags (fortified functions, stack protector, read-only relocations bound
+# at start); the preprocessor's part goes with the compiler flags, which CMake reads.
+eval "$(dpkg-buildflags --export=sh)"
+export CXXFLAGS="${CXXFLAGS:-} ${CPPFLAGS:-}"
 cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_CXX_FLAGS="$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
     -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_SANITIZE=OFF -DVELMORA_FUZZ=OFF > /dev/null
 cmake --build build/package -j"$(nproc)"
 # Only this build's package is left behind, so the path printed is the one just made.

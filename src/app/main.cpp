@@ -57,6 +57,7 @@ int RunWindow(int argc, char** argv, const QStringList& arguments) {
     using namespace velmora;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     QApplication::setWindowIcon(ApplicationIcon());
     // A start without arguments goes to a running instance when only one is allowed.
     if (arguments.isEmpty()) {

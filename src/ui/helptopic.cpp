@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QMessageBox>
 #include <QUrl>
 
 #include "platform/datafolders.h"
@@ -46,8 +47,15 @@ void ConnectHelpButton(QAbstractButton& button, int topic) {
         button.setToolTip(QStringLiteral("Help is not installed"));
         return;
     }
-    QObject::connect(&button, &QAbstractButton::clicked, &button,
-                     [topic] { ShowHelpTopic(topic); });
+    QObject::connect(&button, &QAbstractButton::clicked, &button, [&button, topic] {
+        if (!ShowHelpTopic(topic)) {
+            // No browser answered (xdg-open missing, say): the user hears why nothing opened.
+            QMessageBox::critical(button.window(), QStringLiteral("Velmora error"),
+                                  QStringLiteral("The desktop could not open the help pages in "
+                                                 "a browser:\n") +
+                                      HelpIndexPage() + u'#' + QString::number(topic));
+        }
+    });
 }
 
 }  // namespace velmora

@@ -87,6 +87,7 @@ TEST_F(Completion, OffersWhatTheSwitchBeforeTakes) {
           "/x", "/y", "jobs"}},
         {"--help only as the first argument", {"velmo", "/r", "--"}, {}},
         {"--help as the first argument", {"velmo", "--h"}, {"--help"}},
+        {"a whole switch is that switch, not a folder like /sys", {"velmo", "/s"}, {"/s"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Offers(c.words), c.offers.join(u'\n').toStdString()) << c.name;
