@@ -80,7 +80,7 @@ TMultiple::TMultiple(const ProgramSettings& settings, QWidget* parent)
         QStringLiteral("Select a new directory to be excluded from target"));
     auto* autoComplete =
         HintedButton(this, QStringLiteral("&Guess"), QStringLiteral("AutoComplete"),
-                     QStringLiteral("Guess target directories from source specifications"));
+                     QStringLiteral("Guess target directories from the source directories"));
     auto* label1 =
         new QLabel(QStringLiteral("Select below any number of Source/Target pairs:"), this);
     auto* label2 =

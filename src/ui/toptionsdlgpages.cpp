@@ -36,9 +36,9 @@ const char* const kColumnText =
     "if only names and extensions are compared \n # for FAT/NTFS pairs differing just by 1 hour "
     "(or differences of integer # of hours)\n = for equal files";
 const char* const kExternalText =
-    "  %s, %t and %% will by replaced by source, target and % respectively\n  (Use %S and %T "
-    "for Windows 3.1 (DOS 6) compatible short pathnames)\n  Enclose between double quotes file "
-    "specifications with blanks.\n  For instance: \n  \"c:\\path\\my prog.exe\" \"%s\" \"%t\"";
+    "  %s, %t and %% will be replaced by source, target and % respectively\n  (%S and %T give "
+    "the same paths as %s and %t)\n  Enclose between double quotes the paths and names "
+    "with blanks.\n  For instance: \n  \"/opt/my tools/compare\" \"%s\" \"%t\"";
 
 }  // namespace
 

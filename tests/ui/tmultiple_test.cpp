@@ -306,7 +306,7 @@ TEST(PairsDialog, CaptionsTabOrderAndSize) {
     EXPECT_EQ(help->toolTip(), "Help is not installed");
     EXPECT_TRUE(d.dialog.findChild<QPushButton*>("OkBut")->isDefault());
     EXPECT_EQ(d.dialog.findChild<QPushButton*>("AutoComplete")->statusTip(),
-              "Guess target directories from source specifications");
+              "Guess target directories from the source directories");
     EXPECT_EQ(d["ExcludeListT"]->statusTip(), "List of directories excluded from target");
     const QLabel* msg = d.dialog.findChild<QLabel*>("Msg");
     EXPECT_TRUE(msg->font().bold());
