@@ -3,7 +3,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "platform/datafolders.h"
+#include "ui/helptopic.h"
+#include "ui/visualstyles.h"
 
 namespace velmora {
 
@@ -26,12 +27,12 @@ QString DataFolderReport() {
     // The help is opened from the first folder with an index page; style sheets are offered
     // from every folder that exists.
     QStringList help;
-    const QString index = FindDataFile(QStringLiteral("help"), QStringLiteral("index.html"));
+    const QString index = HelpIndexPage();
     if (!index.isEmpty()) {
         help.append(QFileInfo(index).absolutePath());
     }
     QStringList styles;
-    for (const QString& folder : DataFolders(QStringLiteral("styles"))) {
+    for (const QString& folder : StyleFolders()) {
         if (QFileInfo(folder).isDir()) {
             styles.append(folder);
         }

@@ -59,24 +59,20 @@ int RunWindow(int argc, char** argv, const QStringList& arguments) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     QApplication::setWindowIcon(ApplicationIcon());
+    // The settings file is read once: the instance rule, the style and the settings.
+    const TINI ini;
     // A start without arguments goes to a running instance when only one is allowed.
-    if (arguments.isEmpty()) {
-        const TINI ini;
-        if (ini.ReadFlag(QStringLiteral("Config"), QStringLiteral("OneInst"), false) &&
-            ActivatePreviousInstance()) {
-            return 0;
-        }
+    if (arguments.isEmpty() &&
+        ini.ReadFlag(QStringLiteral("Config"), QStringLiteral("OneInst"), false) &&
+        ActivatePreviousInstance()) {
+        return 0;
     }
     // The saved style, before the first window exists.
-    {
-        const TINI ini;
-        const QString style =
-            ini.ReadText(QStringLiteral("Color"), QStringLiteral("Style"), QString());
-        if (!ApplyStyleSetting(style)) {
-            PrintDiagnostic(
-                Severity::Warning,
-                QStringLiteral("the style \"%1\" is unknown: the default style stays").arg(style));
-        }
+    const QString style = ini.ReadText(QStringLiteral("Color"), QStringLiteral("Style"), QString());
+    if (!ApplyStyleSetting(style)) {
+        PrintDiagnostic(
+            Severity::Warning,
+            QStringLiteral("the style \"%1\" is unknown: the default style stays").arg(style));
     }
     ProgramSettings settings;
     MainWindowModel model;
@@ -84,10 +80,7 @@ int RunWindow(int argc, char** argv, const QStringList& arguments) {
     TMainForm window(settings, model);
     const InstanceServer instanceServer(&window);
     Interaction& user = window.User();
-    {
-        const TINI ini;
-        LoadProgramSettings(ini, settings, model, user);
-    }
+    LoadProgramSettings(ini, settings, model, user);
     CommandLineContext commandLine{settings, model, run, user};
     const CommandLineOutcome outcome = ProcessCommandLine(arguments, commandLine);
     window.SetSaveAtClose(!run.NoSave);

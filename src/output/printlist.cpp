@@ -188,11 +188,11 @@ int ListPrinter::PrintPage(int firstRow, int pageNumber) {
     PrintCells(g.Top + h, [this](int column) { return m_input.Captions[column]; });
 
     m_painter.setFont(m_input.Font);
-    int row = firstRow;
     // A page always takes one row, even when the font is too large for the margins, so that
     // the printout ends.
-    for (int y = g.Top + 3 * h; row < m_input.RowCount && (y + h <= g.Bottom || row == firstRow);
-         y += h, ++row) {
+    const int lastRow = std::min(m_input.RowCount, firstRow + std::max(1, RowsPerPage(g)));
+    int row = firstRow;
+    for (int y = g.Top + 3 * h; row < lastRow; y += h, ++row) {
         PrintCells(y,
                    [this, row](int column) { return m_input.CellText(row, ColumnOfTag(column)); });
     }

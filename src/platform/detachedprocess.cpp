@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/namecodec.h"
+
 namespace velmora {
 
 int StartDetached(const std::string& program, const std::vector<std::string>& arguments) {
@@ -53,6 +55,15 @@ int StartDetached(const std::string& program, const std::vector<std::string>& ar
     } while (got < 0 && errno == EINTR);
     ::close(report[0]);
     return got == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
+
+int StartDetached(const QString& program, const QStringList& arguments) {
+    std::vector<std::string> bytes;
+    bytes.reserve(arguments.size());
+    for (const QString& argument : arguments) {
+        bytes.push_back(EncodeName(argument));
+    }
+    return StartDetached(EncodeName(program), bytes);
 }
 
 }  // namespace velmora

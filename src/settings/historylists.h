@@ -13,7 +13,6 @@ struct HistoryLists {
     QStringList Filters;
     QStringList Sources;
     QStringList Targets;
-    bool operator==(const HistoryLists&) const = default;
 };
 
 HistoryLists HistoryListsOf(const MainWindowModel& model);

@@ -111,6 +111,12 @@ QAction* CommandSurfaces::AddItem(QMenu& menu, const WindowCommand& command, boo
     return action;
 }
 
+bool CommandSurfaces::IsCommandKey(const QKeySequence& key) const {
+    return std::any_of(m_commands.begin(), m_commands.end(), [&key](const WindowCommand& command) {
+        return !command.key.isEmpty() && command.key == key;
+    });
+}
+
 const WindowCommand* CommandSurfaces::Command(const QString& name) const {
     const auto found = std::find_if(m_commands.begin(), m_commands.end(),
                                     [&](const WindowCommand& c) { return c.name == name; });

@@ -9,6 +9,7 @@
 
 class QAction;
 class QIcon;
+class QKeySequence;
 class QMainWindow;
 class QMenu;
 class QToolBar;
@@ -31,6 +32,8 @@ public:
                     std::vector<WindowCommand> commands, const QStringList& toolBar, Invoke invoke);
 
     const WindowCommand* Command(const QString& name) const;
+    // Whether `key` is the shortcut of a command of the table.
+    bool IsCommandKey(const QKeySequence& key) const;
     QMenu* Menu(const QString& name) const;
     QAction* Action(const QString& name) const;
     QMenu* Popup() const { return m_popup; }

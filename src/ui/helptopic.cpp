@@ -37,6 +37,11 @@ bool ShowHelpSection(const QString& section) {
     return QDesktopServices::openUrl(page);
 }
 
+QString HelpNotOpenedText() {
+    return QStringLiteral("The desktop could not open the help pages in a browser:\n") +
+           HelpIndexPage();
+}
+
 bool ShowHelpTopic(int topic) {
     return ShowHelpSection(QString::number(topic));
 }
@@ -51,9 +56,7 @@ void ConnectHelpButton(QAbstractButton& button, int topic) {
         if (!ShowHelpTopic(topic)) {
             // No browser answered (xdg-open missing, say): the user hears why nothing opened.
             QMessageBox::critical(button.window(), QStringLiteral("Velmora error"),
-                                  QStringLiteral("The desktop could not open the help pages in "
-                                                 "a browser:\n") +
-                                      HelpIndexPage() + u'#' + QString::number(topic));
+                                  HelpNotOpenedText());
         }
     });
 }

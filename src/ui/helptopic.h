@@ -23,6 +23,9 @@ QStringList HelpLocations();
 // when the pages are missing or the desktop could not open them.
 bool ShowHelpSection(const QString& section);
 
+// What to tell the user when the desktop did not open the pages (no browser, no xdg-open).
+QString HelpNotOpenedText();
+
 // Opens `topic`; false when the pages are missing or the desktop could not open them.
 bool ShowHelpTopic(int topic);
 

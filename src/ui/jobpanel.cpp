@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "ui/browsing.h"
+#include "ui/chooseroptions.h"
 
 namespace velmora {
 
@@ -192,8 +193,7 @@ void JobPanel::Browse(QComboBox* box) {
     const QString title = target ? QStringLiteral("Select target directory")
                                  : QStringLiteral("Select source directory");
     const QFileDialog::Options options =
-        QFileDialog::ShowDirsOnly |
-        (m_settings.ExpView ? QFileDialog::DontUseNativeDialog : QFileDialog::Options());
+        QFileDialog::ShowDirsOnly | ChooserOptions(m_settings.ExpView);
     const QString chosen = QFileDialog::getExistingDirectory(this, title, start, options);
     if (!chosen.isEmpty()) {
         box->setEditText(chosen);

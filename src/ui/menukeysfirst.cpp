@@ -1,30 +1,14 @@
 #include "ui/menukeysfirst.h"
 
-#include <QAction>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "ui/commandsurfaces.h"
+
 namespace velmora {
 
-namespace {
-
-// A dialog's own actions (an edit menu's Ctrl+C) are not the window's menu keys.
-bool BelongsToWindow(const QAction& action, const QWidget& window) {
-    for (const QObject* owner = action.parent(); owner != nullptr; owner = owner->parent()) {
-        if (owner == &window) {
-            return true;
-        }
-        if (qobject_cast<const QDialog*>(owner) != nullptr) {
-            return false;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
-MenuKeysFirst::MenuKeysFirst(QWidget& window, QWidget& box) : QObject(&box), m_window(window) {
+MenuKeysFirst::MenuKeysFirst(const CommandSurfaces& commands, QWidget& box)
+    : QObject(&box), m_commands(commands) {
     box.installEventFilter(this);
 }
 
@@ -35,14 +19,7 @@ bool MenuKeysFirst::IsMenuKey(QEvent* event) const {
             return false;  // typing
         }
     }
-    const QKeySequence pressed(key->keyCombination());
-    for (const QAction* action : m_window.findChildren<QAction*>()) {
-        if (!action->shortcut().isEmpty() && action->shortcut() == pressed &&
-            BelongsToWindow(*action, m_window)) {
-            return true;
-        }
-    }
-    return false;
+    return m_commands.IsCommandKey(QKeySequence(key->keyCombination()));
 }
 
 bool MenuKeysFirst::eventFilter(QObject* watched, QEvent* event) {

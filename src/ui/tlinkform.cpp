@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "shell/comparetemplate.h"
+#include "ui/chooseroptions.h"
 #include "ui/helptopic.h"
 #include "ui/helptopics.h"
 #include "unattended/desktopentryexec.h"
@@ -36,10 +37,6 @@ template <typename T>
 T* Named(T* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
     return widget;
-}
-
-QFileDialog::Options ChooserOptions(const ProgramSettings& settings) {
-    return settings.ExpView ? QFileDialog::DontUseNativeDialog : QFileDialog::Options();
 }
 
 // Folder names complete as they are typed.
@@ -340,7 +337,7 @@ void TLinkForm::LinkVmpChange() {
 void TLinkForm::BrowseFile(QLineEdit* field, const QString& title, const QString& filter,
                            const QString& suffix, bool mustExist) {
     QFileDialog chooser(this, title, field->text(), filter);
-    chooser.setOptions(ChooserOptions(m_settings) | QFileDialog::DontConfirmOverwrite);
+    chooser.setOptions(ChooserOptions(m_settings.ExpView) | QFileDialog::DontConfirmOverwrite);
     chooser.setDefaultSuffix(suffix);
     chooser.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     chooser.setAcceptMode(mustExist ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -351,7 +348,7 @@ void TLinkForm::BrowseFile(QLineEdit* field, const QString& title, const QString
 
 void TLinkForm::BrowseFolder(QLineEdit* field, const QString& title, const QString& start) {
     const QString chosen = QFileDialog::getExistingDirectory(
-        this, title, start, QFileDialog::ShowDirsOnly | ChooserOptions(m_settings));
+        this, title, start, QFileDialog::ShowDirsOnly | ChooserOptions(m_settings.ExpView));
     if (!chosen.isEmpty()) {
         field->setText(chosen);
     }

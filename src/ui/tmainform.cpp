@@ -29,6 +29,7 @@
 #include "settings/settingsstore.h"
 #include "settings/tini.h"
 #include "ui/browsing.h"
+#include "ui/chooseroptions.h"
 #include "ui/columnfit.h"
 #include "ui/columnstretch.h"
 #include "ui/commandsurfaces.h"
@@ -93,8 +94,8 @@ TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool sav
     ConnectDetails();
     // The keys reach the box first and its line edit from there: both are watched.
     for (QComboBox* box : m_jobPanel->findChildren<QComboBox*>()) {
-        new MenuKeysFirst(*this, *box);
-        new MenuKeysFirst(*this, *box->lineEdit());
+        new MenuKeysFirst(*m_surfaces, *box);
+        new MenuKeysFirst(*m_surfaces, *box->lineEdit());
     }
     connect(&m_runner, &CommandRunner::Finished, this, &TMainForm::CommandFinished);
     connect(&m_interaction, &QtInteraction::StatusShown, this, &TMainForm::ShowStatus);
@@ -361,8 +362,7 @@ void TMainForm::SortBySection(int section) {
 void TMainForm::SendToClick(Side side) {
     QString& last = m_lastSendFolder[side == Side::Source ? 0 : 1];
     const QFileDialog::Options options =
-        QFileDialog::ShowDirsOnly |
-        (m_settings.ExpView ? QFileDialog::DontUseNativeDialog : QFileDialog::Options());
+        QFileDialog::ShowDirsOnly | ChooserOptions(m_settings.ExpView);
     const QString folder = QFileDialog::getExistingDirectory(
         this, QStringLiteral("Select destination directory"), last, options);
     if (folder.isEmpty()) {

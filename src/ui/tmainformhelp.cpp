@@ -24,10 +24,7 @@ void TMainForm::OpenHelpPages(const QString& section) {
         return;
     }
     if (!ShowHelpSection(section)) {
-        m_interaction.ShowMessage(
-            ErrorBox(QStringLiteral("Velmora error"),
-                     QStringLiteral("The desktop could not open the help pages in a browser:\n") +
-                         HelpIndexPage()));
+        m_interaction.ShowMessage(ErrorBox(QStringLiteral("Velmora error"), HelpNotOpenedText()));
     }
 }
 

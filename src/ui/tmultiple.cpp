@@ -11,6 +11,7 @@
 #include "engine/guesstargets.h"
 #include "engine/pairrule.h"
 #include "engine/pathlists.h"
+#include "ui/chooseroptions.h"
 #include "ui/designedcolour.h"
 #include "ui/editcontextmenu.h"
 #include "ui/helptopic.h"
@@ -209,8 +210,7 @@ void TMultiple::SourceBrowseClick(QPlainTextEdit* list, const QString& title,
                                   const QPlainTextEdit* start) {
     const QStringList startLines = start != nullptr ? ListLines(*start) : QStringList();
     const QFileDialog::Options options =
-        QFileDialog::ShowDirsOnly |
-        (m_settings.ExpView ? QFileDialog::DontUseNativeDialog : QFileDialog::Options());
+        QFileDialog::ShowDirsOnly | ChooserOptions(m_settings.ExpView);
     const QString chosen = QFileDialog::getExistingDirectory(
         this, title, startLines.isEmpty() ? QString() : startLines.front(), options);
     if (!chosen.isEmpty()) {

@@ -1,14 +1,12 @@
 #include "ui/tmyaboutbox.h"
 
 #include <QDesktopServices>
-#include <QEvent>
 #include <QIcon>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "ui/designedcolour.h"
-#include "ui/legiblecolour.h"
 #include "ui/linklabel.h"
 
 namespace velmora {
@@ -103,26 +101,14 @@ TMyAboutBox::TMyAboutBox(QWidget* parent, const AboutContacts& contacts)
     setTabOrder(email, homepage);
     setTabOrder(homepage, ok);
     ok->setFocus();
-    ApplyColours();
+    KeepDesignedColour(m_name, QColor(0x00, 0x80, 0x80));         // teal
+    KeepDesignedColour(m_version, QColor(0x00, 0x80, 0x00));      // green
+    KeepDesignedColour(m_legalNotice, QColor(0x00, 0x00, 0x80));  // navy
+    KeepDesignedColour(m_bugs, QColor(0xFF, 0x00, 0x00));         // red
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(email, &LinkLabel::clicked, this, &TMyAboutBox::emailClick);
     connect(homepage, &LinkLabel::clicked, this, &TMyAboutBox::homepageClick);
-}
-
-void TMyAboutBox::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
-        ApplyColours();
-    }
-}
-
-void TMyAboutBox::ApplyColours() {
-    const QColor background = palette().color(QPalette::Window);
-    SetDesignedColour(m_name, LegibleOn(QColor(0x00, 0x80, 0x80), background));         // teal
-    SetDesignedColour(m_version, LegibleOn(QColor(0x00, 0x80, 0x00), background));      // green
-    SetDesignedColour(m_legalNotice, LegibleOn(QColor(0x00, 0x00, 0x80), background));  // navy
-    SetDesignedColour(m_bugs, LegibleOn(QColor(0xFF, 0x00, 0x00), background));         // red
 }
 
 void TMyAboutBox::emailClick() {

@@ -22,12 +22,7 @@ class TMyAboutBox : public QDialog {
 public:
     explicit TMyAboutBox(QWidget* parent, const AboutContacts& contacts = BuiltContacts());
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    // The designed colours, made legible on the current window colour.
-    void ApplyColours();
     void emailClick();
     void homepageClick();
 

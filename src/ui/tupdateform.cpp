@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "ui/helptopic.h"
+#include "ui/helptopics.h"
 #include "ui/linklabel.h"
 #include "updater/updateaddress.h"
 #include "updater/updatedescription.h"
@@ -16,7 +17,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int kHelpTopic = 1600;
 constexpr int kLinkWidth = 370;
 
 QLabel* Caption(const QString& text, const QString& name, QWidget* buddy, QWidget* parent) {
@@ -64,7 +64,7 @@ TUpdateForm::TUpdateForm(QWidget* parent, const QString& homePage)
     help->setObjectName(QStringLiteral("UpdaterHelpBtn"));
     help->setToolTip(QStringLiteral("Display help on this dialog"));
     help->setAutoDefault(false);
-    ConnectHelpButton(*help, kHelpTopic);
+    ConnectHelpButton(*help, UpdateCheckHelpTopic);
     m_close->setObjectName(QStringLiteral("UpdaterClose"));
     m_close->setToolTip(QStringLiteral("Close this dialog"));
     m_close->setDefault(true);

@@ -2,13 +2,10 @@
 
 #include <QProcess>
 #include <cerrno>
-#include <string>
-#include <vector>
 
 #include "output/exportlist.h"
 #include "platform/detachedprocess.h"
 #include "platform/fileitems.h"
-#include "platform/namecodec.h"
 
 namespace velmora {
 
@@ -109,12 +106,9 @@ SequenceResult UnattendedSequencer::RunUnattended() {
     if (!run.Command.isEmpty()) {
         // Split like a shell would, but started directly: the text never passes through a shell.
         // Names keep their bytes, also those that are not UTF-8.
-        const QStringList words = QProcess::splitCommand(run.Command);
-        std::vector<std::string> arguments;
-        for (qsizetype i = 1; i < words.size(); ++i) {
-            arguments.push_back(EncodeName(words[i]));
-        }
-        const int error = words.isEmpty() ? ENOENT : StartDetached(EncodeName(words[0]), arguments);
+        QStringList words = QProcess::splitCommand(run.Command);
+        const QString program = words.isEmpty() ? QString() : words.takeFirst();
+        const int error = program.isEmpty() ? ENOENT : StartDetached(program, words);
         if (error != 0) {
             m_operations.Log.LogError(error);
             result.problems.append(QStringLiteral("the command could not be started: %1: %2")

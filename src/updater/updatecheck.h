@@ -43,7 +43,6 @@ public:
     // follows once (a manual check always gets it). A check that is still fetching is dropped
     // silently for the new one.
     void CheckForUpdate(int mode);
-    bool Running() const { return m_download.Running(); }
     const QString& OwnVersion() const { return m_ownVersion; }
 
 signals:

@@ -3,32 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 
 #include "helppage.h"
+#include "helpswitches.h"
 
 namespace velmora {
 namespace {
 
-// The switches of `velmo --help`: each line that starts with blanks and a switch names one.
-QStringList SwitchesVelmoPrints() {
-    QProcess velmo;
-    velmo.start(QStringLiteral(VELMO_PATH), {QStringLiteral("--help")});
-    EXPECT_TRUE(velmo.waitForFinished(60000));
-    EXPECT_EQ(velmo.exitCode(), 0);
-    const QString usage = QString::fromLocal8Bit(velmo.readAllStandardOutput());
-    const QRegularExpression line(QStringLiteral("^\\s+(/[a-z]|--[a-z-]+)\\b"),
-                                  QRegularExpression::MultilineOption);
-    QStringList switches;
-    for (const QRegularExpressionMatch& match : line.globalMatch(usage)) {
-        switches.append(match.captured(1));
-    }
-    return switches;
-}
-
 TEST(HelpPages, TheCommandLineSectionBesideTheProgramExplainsEverySwitchItPrints) {
-    const QStringList switches = SwitchesVelmoPrints();
+    const QStringList switches = test::HelpSwitches();
     ASSERT_FALSE(switches.isEmpty());
     const test::HelpPage page = test::HelpPage::Read(
         QFileInfo(QStringLiteral(VELMO_PATH)).absolutePath() + QStringLiteral("/help/index.html"));

@@ -63,6 +63,8 @@ TEST(Desktop, TheWindowReopensWhereItWasClosed) {
 TEST(Desktop, CtrlUInAJobBoxUpdatesAndLeavesTheText) {
     Window w;
     w.TypeJob();
+    // The window manager may still be busy with the previous test's window.
+    w.form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
     w.form.findChild<QPushButton*>("Compare")->click();
     ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));

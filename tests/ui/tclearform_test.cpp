@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "modaldialog.h"
 #include "ui/tclearform.h"
 #include "windowfixture.h"
 
@@ -62,16 +63,9 @@ struct HistoryWindow : Window {
 // close it. Returns false when it never showed.
 bool CleanUp(HistoryWindow& w, const std::function<void(TClearForm&)>& steps) {
     bool shown = false;
-    QTimer::singleShot(50, [&] {
-        auto* dialog = dynamic_cast<TClearForm*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            return;
-        }
+    WhenModal("TClearForm", [&](QDialog& dialog) {
         shown = true;
-        steps(*dialog);
-        if (dialog->isVisible()) {
-            dialog->reject();  // steps that forgot to close it still end the test
-        }
+        steps(static_cast<TClearForm&>(dialog));
     });
     w.Trigger("ClearMenu");
     return shown;

@@ -2,6 +2,7 @@
 // shows and the launcher it writes.
 
 #include "ui/tlinkform.h"
+#include "modaldialog.h"
 
 #include <gtest/gtest.h>
 
@@ -70,9 +71,8 @@ TEST(TLinkForm, OpeningTakesTheWindowsJobAndKeepsTheOtherFields) {
     window.model.CurrentSettingsFile = "/jobs/night.vmp";
     int openings = 0;
     const auto inspect = [&](bool again) {
-        QTimer::singleShot(50, [&, again] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
+        WhenModal("TLinkForm", [&, again](QDialog& opened) {
+            QDialog* dialog = &opened;
             ++openings;
             EXPECT_EQ(dialog->objectName(), "TLinkForm");
             EXPECT_EQ(dialog->windowTitle(), "Create shortcut");

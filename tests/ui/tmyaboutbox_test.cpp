@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "modaldialog.h"
 #include "ui/legiblecolour.h"
 #include "ui/tmyaboutbox.h"
 #include "windowfixture.h"
@@ -34,11 +35,8 @@ QLabel* Label(QWidget& box, const char* name) {
 TEST(TMyAboutBox, ShowsTheNameVersionAndAddressesAsBuiltCentredOnTheWindow) {
     Window w;
     bool shown = false;
-    QTimer::singleShot(50, [&] {
-        auto* box = dynamic_cast<TMyAboutBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            return;
-        }
+    WhenModal("TMyAboutBox", [&](QDialog& dialog) {
+        QDialog* box = &dialog;
         shown = true;
         EXPECT_EQ(box->windowTitle(), "About Velmora");
         EXPECT_EQ(Label(*box, "Name")->text(), "Velmora");

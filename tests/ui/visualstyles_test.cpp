@@ -269,12 +269,7 @@ TEST(VisualStyles, EveryTabStaysInSightAfterAStyleChosenInTheDialog) {
         styles->setCurrentIndex(dark);
         QApplication::processEvents();
         const QTabBar* bar = pages->tabBar();
-        const bool scrolls =
-            std::any_of(bar->children().begin(), bar->children().end(), [](const QObject* child) {
-                const auto* button = qobject_cast<const QToolButton*>(child);
-                return button != nullptr && button->isVisible();
-            });
-        for (int tab = 0; tab < bar->count() && !scrolls; ++tab) {
+        for (int tab = 0; tab < bar->count(); ++tab) {
             const QRect shown(bar->mapTo(&dialog, bar->tabRect(tab).topLeft()),
                               bar->tabRect(tab).size());
             EXPECT_TRUE(dialog.rect().contains(shown) && bar->rect().contains(bar->tabRect(tab)))

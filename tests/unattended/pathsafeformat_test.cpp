@@ -34,15 +34,13 @@ TEST(PathSafeFormat, TokensOfTheSystemsFormatsGiveFileNames) {
     const LocalDateTime moment{2026, 12, 3, 7, 5, 9, 0, 4};
     struct Case {
         const char* locale;
-        QString date;
         QString dateText;
-        QString time;
         QString timeText;
     };
     const Case cases[] = {
-        {"en_GB", "dd-MM-y", "03-12-2026", "hh-nn-ss", "07-05-09"},
-        {"de_DE", "dd.MM.yy", "03.12.26", "hh-nn-ss", "07-05-09"},
-        {"en_US", "M-d-yy", "12-3-26", "h-nn-ss", "7-05-09"},
+        {"en_GB", "03-12-2026", "07-05-09"},
+        {"de_DE", "03.12.26", "07-05-09"},
+        {"en_US", "12-3-26", "7-05-09"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
