@@ -6,6 +6,8 @@
 //      after Select all; each sort checks that the selection kept its size and that the busy
 //      cursor was up while the rows moved.
 //
+//   3. the resident memory after the scan and at the end, and its peak.
+//
 //   velmo-bench-ui SOURCE TARGET [--screenshot FILE.png]
 // Run it on a real display (Xvfb and a window manager will do): the offscreen platform paints
 // nothing and hides the view's share of the work.
@@ -22,6 +24,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "residentmemory.h"
 #include "ui/tmainform.h"
 
 namespace {
@@ -136,14 +139,17 @@ int main(int argc, char** argv) {
     QTableView& list = *window.MainList();
     const int rows = list.model()->rowCount();
     const SelectionShape scanned = ShapeOf(*list.selectionModel());
+    const ResidentMemory afterScan = ResidentMemory::Read();
 
     std::printf(
         "{\"rows\":%d,\"scan_ms\":%lld,\"longest_event_gap_during_scan_ms\":%lld,"
         "\"longest_event_gap_during_cancelled_scan_ms\":%lld,\"cancel_to_idle_ms\":%lld,"
-        "\"selected_after_scan\":%lld,\"selected_ranges_after_scan\":%lld,",
+        "\"selected_after_scan\":%lld,\"selected_ranges_after_scan\":%lld,"
+        "\"rss_after_scan_mib\":%.0f,\"peak_rss_after_scan_mib\":%.0f,",
         rows, static_cast<long long>(scanMs), static_cast<long long>(longestDuringFullScan),
         static_cast<long long>(longestDuringScan), static_cast<long long>(cancelLatency),
-        static_cast<long long>(scanned.rows), static_cast<long long>(scanned.ranges));
+        static_cast<long long>(scanned.rows), static_cast<long long>(scanned.ranges),
+        afterScan.nowMiB, afterScan.peakMiB);
     std::fflush(stdout);
     Print("scan_selection_sort_by_name", Click(list, 0));
     const SelectionShape byName = ShapeOf(*list.selectionModel());
@@ -167,6 +173,8 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         window.grab().save(QString::fromLocal8Bit(argv[4]));
     }
-    std::printf("\"scroll_to_bottom_ms\":%lld}\n", static_cast<long long>(scroll));
+    const ResidentMemory atEnd = ResidentMemory::Read();
+    std::printf("\"scroll_to_bottom_ms\":%lld,\"rss_at_end_mib\":%.0f,\"peak_rss_mib\":%.0f}\n",
+                static_cast<long long>(scroll), atEnd.nowMiB, atEnd.peakMiB);
     return 0;
 }
