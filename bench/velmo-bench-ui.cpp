@@ -4,8 +4,7 @@
 //   2. how long a header-click sort keeps the window from answering, sort and repaint together:
 //      first with the selection the scan left (the newer rows, scattered through the list), then
 //      after Select all; each sort checks that the selection kept its size and that the busy
-//      cursor was up while the rows moved.
-//
+//      cursor was up while the rows moved,
 //   3. the resident memory after the scan and at the end, and its peak.
 //
 //   velmo-bench-ui SOURCE TARGET [--screenshot FILE.png]
