@@ -2,7 +2,8 @@
 // prints one JSON line with the entries per side, the rows per symbol, the seconds of each stage
 // and the peak resident memory.
 //
-//   velmo-bench-scan SOURCE TARGET [--equal]
+//   velmo-bench-scan SOURCE TARGET [--equal] [--threads N]
+// --threads sets the folders read at the same time per device (the ScanThreads setting).
 
 #include <sys/resource.h>
 
@@ -27,16 +28,25 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: velmo-bench-scan SOURCE TARGET [--equal]\n");
+        std::fprintf(stderr, "usage: velmo-bench-scan SOURCE TARGET [--equal] [--threads N]\n");
         return 2;
     }
     velmora::CompareJob job;
     job.Source = QString::fromLocal8Bit(argv[1]);
     job.Target = QString::fromLocal8Bit(argv[2]);
-    job.IncEqual = argc > 3 && QByteArray(argv[3]) == "--equal";
-
     BenchInteraction interaction;
     velmora::ScanDriver driver(interaction);
+    for (int i = 3; i < argc; ++i) {
+        const QByteArray option(argv[i]);
+        if (option == "--equal") {
+            job.IncEqual = true;
+        } else if (option == "--threads" && i + 1 < argc) {
+            driver.Options.ScanThreads = QByteArray(argv[++i]).toInt();
+        } else {
+            std::fprintf(stderr, "velmo-bench-scan: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
     const Clock::time_point start = Clock::now();
     driver.CompareClick(job);
     if (driver.Results.PairCount == 0) {

@@ -19,6 +19,8 @@ struct ComparisonOptions {
     bool DriveReady = true;
     bool DirReady = true;
     bool ClearCD = false;
+    // Folders read at the same time per device; 0 leaves the number to the scanner.
+    int ScanThreads = 0;
     // Result list.
     QString DTFormat;
     int SizeFormat = 0;  // 0 bytes, 1 kB, 2 MB, 3 GB, 4 variable

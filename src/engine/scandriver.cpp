@@ -158,11 +158,14 @@ void ScanDriver::CompareClick(CompareJob& job) {
 
     const FileTime scanStarted = FileClockNow();
     auto visibility = std::make_shared<const EntryVisibility>(job, parsed);
-    const ScanContext context(*visibility, options.ListDirs, utcOffset, Progress);
+    const ScanContext context(*visibility, options.ListDirs, utcOffset, Progress,
+                              options.ScanThreads);
     Scanner scanner(context);
     const qsizetype pairs = parsed.SourceList.size();
-    bool failed = false;
-    for (qsizetype i = 0; i < pairs && !CancelRequested && !failed; ++i) {
+    // Every side of every pair is walked at once; the tolerance and the disc check only look
+    // at the roots.
+    std::vector<SideToScan> sides;
+    for (qsizetype i = 0; i < pairs; ++i) {
         const QString& sourceRoot = parsed.SourceList[i];
         const QString& targetRoot = parsed.TargetList[i];
         SetUpTolerance(tolerance, sourceRoot, targetRoot, options);
@@ -170,9 +173,10 @@ void ScanDriver::CompareClick(CompareJob& job) {
             sourceOnCdRom = IsOpticalDiscFileSystem(FileSystemName(sourceRoot));
         }
         const int pairNumber = pairs == 1 ? 0 : static_cast<int>(i + 1);
-        failed = !scanner.ScanSide(sourceRoot, *sourceMap, pairNumber, false, m_interaction) ||
-                 !scanner.ScanSide(targetRoot, *targetMap, pairNumber, true, m_interaction);
+        sides.push_back({sourceRoot, sourceMap.get(), pairNumber, false});
+        sides.push_back({targetRoot, targetMap.get(), pairNumber, true});
     }
+    const bool failed = !scanner.ScanSides(sides, m_interaction);
 
     Status.mainHint = rememberedHint;
     Status.listHint = rememberedHint;

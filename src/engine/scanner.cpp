@@ -1,6 +1,9 @@
 #include "engine/scanner.h"
 
+#include <sys/stat.h>
 #include <QSet>
+
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -20,37 +23,61 @@ namespace velmora {
 
 namespace {
 
-unsigned WalkThreadCount() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp(cores, 2u, 8u);
+// Measured on a virtual disk with 2 cores, 2 x 1,000,000 files: more threads than this gained
+// nothing cold and cost time warm.
+constexpr unsigned kScanThreadsPerDevice = 8;
+constexpr int kMaxScanThreads = 64;
+
+// Roots that cannot be examined go with each other; their walks find nothing anyway.
+uint64_t DeviceOf(const std::string& root) {
+    struct stat status;
+    return ::stat(root.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_dev) : 0;
 }
 
 }  // namespace
 
-ScanContext::ScanContext(const EntryVisibility& visibility, bool listDirs, int64_t utcOffset,
-                         ScanProgress& progress)
-    : Visibility(visibility), ListDirs(listDirs), UtcOffset(utcOffset), Progress(progress) {}
+unsigned DefaultScanThreads() {
+    return kScanThreadsPerDevice;
+}
 
-// One side's walk: the folders still to read, shared by the pool's threads.
+ScanContext::ScanContext(const EntryVisibility& visibility, bool listDirs, int64_t utcOffset,
+                         ScanProgress& progress, int scanThreads)
+    : Visibility(visibility),
+      ListDirs(listDirs),
+      ScanThreads(scanThreads),
+      UtcOffset(utcOffset),
+      Progress(progress) {}
+
+// One root's walk: what every folder of it shares.
 struct Scanner::Walk {
     QString root;
     QString keyPrefix;  // "n/" in a job of several pairs
     bool isTarget = false;
     int64_t utcOffset = 0;
+    size_t mapIndex = 0;  // which of a thread's collectors its entries go to
+};
 
+// A folder still to read.
+struct Scanner::Folder {
+    const Walk* walk = nullptr;
+    std::string fullPath;
+    QString relativePath;
+};
+
+// The folders still to read on one device, shared by its pool's threads.
+struct Scanner::DeviceQueue {
+    uint64_t device = 0;
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<std::pair<std::string, QString>> queue;  // full path, relative path
-    int busy = 0;                                       // folders being read right now
-    int waiting = 0;                                    // threads asleep in `wake`
+    std::deque<Folder> folders;
+    int busy = 0;     // folders being read right now
+    int waiting = 0;  // threads asleep in `wake`
 };
 
 Scanner::Scanner(const ScanContext& context) : m_context(context) {}
 
-bool Scanner::ScanSide(const QString& root, EntryMap& map, int pairNumber, bool isTarget,
-                       Interaction& interaction) {
-    const std::string rootBytes = EncodeName(root);
-    while (ProbeDirectory(rootBytes) == ENOMEDIUM) {
+bool Scanner::WaitUntilReady(const QString& root, Interaction& interaction) const {
+    while (ProbeDirectory(EncodeName(root)) == ENOMEDIUM) {
         Message box;
         box.caption = QStringLiteral("Velmora error");
         box.text = root + QStringLiteral("\nis not ready");
@@ -60,74 +87,127 @@ bool Scanner::ScanSide(const QString& root, EntryMap& map, int pairNumber, bool 
             return false;
         }
     }
+    return true;
+}
 
-    Walk walk;
-    walk.root = root;
-    walk.keyPrefix = pairNumber == 0 ? QString() : QString::number(pairNumber) + u'/';
-    walk.isTarget = isTarget;
-    walk.utcOffset = m_context.UtcOffset;
-    walk.queue.emplace_back(rootBytes, QString());
+bool Scanner::ScanSide(const QString& root, EntryMap& map, int pairNumber, bool isTarget,
+                       Interaction& interaction) {
+    return ScanSides({{root, &map, pairNumber, isTarget}}, interaction);
+}
 
-    const unsigned threadCount = WalkThreadCount();
-    std::vector<EntryCollector> collectors(threadCount);
-    {
-        std::vector<std::jthread> threads;
-        for (unsigned t = 0; t < threadCount; ++t) {
-            threads.emplace_back(
-                [this, &walk, &collector = collectors[t]] { WalkFolders(walk, collector); });
+bool Scanner::ScanSides(const std::vector<SideToScan>& sides, Interaction& interaction) {
+    for (const SideToScan& side : sides) {
+        if (!WaitUntilReady(side.Root, interaction)) {
+            return false;
         }
     }
-    for (EntryCollector& collector : collectors) {
-        map.Adopt(std::move(collector));
+
+    std::vector<EntryMap*> maps;
+    std::vector<Walk> walks(sides.size());
+    std::vector<std::unique_ptr<DeviceQueue>> queues;
+    for (size_t i = 0; i < sides.size(); ++i) {
+        const SideToScan& side = sides[i];
+        Walk& walk = walks[i];
+        walk.root = side.Root;
+        walk.keyPrefix = side.PairNumber == 0 ? QString() : QString::number(side.PairNumber) + u'/';
+        walk.isTarget = side.IsTarget;
+        walk.utcOffset = m_context.UtcOffset;
+        const auto known = std::find(maps.begin(), maps.end(), side.Map);
+        walk.mapIndex = static_cast<size_t>(known - maps.begin());
+        if (known == maps.end()) {
+            maps.push_back(side.Map);
+        }
+        std::string rootBytes = EncodeName(side.Root);
+        const uint64_t device = DeviceOf(rootBytes);
+        auto queue = std::find_if(queues.begin(), queues.end(),
+                                  [&](const auto& q) { return q->device == device; });
+        if (queue == queues.end()) {
+            queues.push_back(std::make_unique<DeviceQueue>());
+            queues.back()->device = device;
+            queue = std::prev(queues.end());
+        }
+        // The roots go in their order: the first folders read are those of the first side.
+        (*queue)->folders.push_back({&walk, std::move(rootBytes), QString()});
+    }
+
+    const unsigned perDevice =
+        m_context.ScanThreads > 0
+            ? static_cast<unsigned>(std::min(m_context.ScanThreads, kMaxScanThreads))
+            : DefaultScanThreads();
+    // One collector per thread and map, so that no entry is ever locked for.
+    std::vector<std::vector<EntryCollector>> collectors;
+    {
+        std::vector<std::jthread> threads;
+        collectors.reserve(queues.size() * perDevice);
+        for (const auto& queue : queues) {
+            for (unsigned t = 0; t < perDevice; ++t) {
+                collectors.emplace_back(maps.size());
+                threads.emplace_back([this, &queue = *queue, &mine = collectors.back()] {
+                    WalkFolders(queue, mine);
+                });
+            }
+        }
+    }
+    for (std::vector<EntryCollector>& mine : collectors) {
+        for (size_t m = 0; m < maps.size(); ++m) {
+            maps[m]->Adopt(std::move(mine[m]));
+        }
     }
     return !m_context.Progress.CancelRequested();
 }
 
-void Scanner::WalkFolders(Walk& walk, EntryCollector& collector) {
-    std::vector<std::pair<std::string, QString>> found;
+void Scanner::WalkFolders(DeviceQueue& queue, std::vector<EntryCollector>& collectors) {
+    std::vector<Folder> found;
     for (;;) {
-        std::pair<std::string, QString> folder;
+        Folder folder;
         {
-            std::unique_lock lock(walk.mutex);
-            ++walk.waiting;
-            walk.wake.wait(lock, [&] {
-                return !walk.queue.empty() || walk.busy == 0 ||
+            std::unique_lock lock(queue.mutex);
+            ++queue.waiting;
+            queue.wake.wait(lock, [&] {
+                return !queue.folders.empty() || queue.busy == 0 ||
                        m_context.Progress.CancelRequested();
             });
-            --walk.waiting;
-            if (walk.queue.empty() || m_context.Progress.CancelRequested()) {
-                walk.wake.notify_all();
+            --queue.waiting;
+            if (queue.folders.empty() || m_context.Progress.CancelRequested()) {
+                queue.wake.notify_all();
                 break;
             }
             // Depth first: the newest folder next keeps the queue short.
-            folder = std::move(walk.queue.back());
-            walk.queue.pop_back();
-            ++walk.busy;
+            folder = std::move(queue.folders.back());
+            queue.folders.pop_back();
+            ++queue.busy;
         }
         found.clear();
-        ScanTree(walk, folder.first, folder.second, collector, found);
+        ScanTree(*folder.walk, folder.fullPath, folder.relativePath,
+                 collectors[folder.walk->mapIndex], found);
         bool wakeOthers = false;
         {
-            const std::lock_guard lock(walk.mutex);
-            --walk.busy;
+            const std::lock_guard lock(queue.mutex);
+            --queue.busy;
             for (auto it = found.rbegin(); it != found.rend(); ++it) {
-                walk.queue.push_back(std::move(*it));
+                queue.folders.push_back(std::move(*it));
             }
             // Sleepers need to know about new folders, or that the walk is over.
-            wakeOthers = walk.waiting > 0 && (!found.empty() || walk.busy == 0);
+            wakeOthers = queue.waiting > 0 && (!found.empty() || queue.busy == 0);
         }
         if (wakeOthers) {
-            walk.wake.notify_all();
+            queue.wake.notify_all();
         }
     }
-    // Each thread puts its own entries into key order, so the sorting runs in
-    // parallel and the map only merges.
-    collector.Sort();
+    if (m_context.Progress.CancelRequested()) {
+        // A cancelled scan's entries are thrown away: sorting them would only keep the user
+        // waiting (a map sorts what it adopted if it is ever finished).
+        return;
+    }
+    // Each thread puts its own entries into key order, so the sorting runs in parallel and the
+    // maps only merge.
+    for (EntryCollector& collector : collectors) {
+        collector.Sort();
+    }
 }
 
-void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& relativePath,
-                       EntryCollector& collector,
-                       std::vector<std::pair<std::string, QString>>& found) {
+void Scanner::ScanTree(const Walk& walk, const std::string& fullPath, const QString& relativePath,
+                       EntryCollector& collector, std::vector<Folder>& found) {
     const ScanContext& c = m_context;
     const EntryVisibility& visibility = c.Visibility;
     c.Progress.SetCurDir(JoinPath(walk.root, relativePath));
@@ -199,7 +279,7 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
             childFull.push_back('/');
         }
         childFull.append(entry.name);
-        found.emplace_back(std::move(childFull), childRelative);
+        found.push_back({&walk, std::move(childFull), childRelative});
     }
     if (reader.Error() != 0) {
         RecordUnreadable(walk, relativePath, reader.Error());

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "engine/comparejob.h"
 #include "engine/entrymap.h"
@@ -17,19 +19,35 @@ namespace velmora {
 // the scan starts, the ListDirs setting, and where to report and ask whether to stop.
 struct ScanContext {
     ScanContext(const EntryVisibility& visibility, bool listDirs, int64_t utcOffset,
-                ScanProgress& progress);
+                ScanProgress& progress, int scanThreads = 0);
 
     const EntryVisibility& Visibility;
     bool ListDirs;
+    // Threads that read folders of one device at the same time; 0 lets the scanner choose.
+    int ScanThreads;
     // The UTC offset every time stamp of the scan gets, read once when the scan starts.
     int64_t UtcOffset;
     ScanProgress& Progress;
 };
 
-// Walks directory trees into entry maps, one folder per task on a small pool of threads.
-// Regular files and symbolic links that pass the filter become file entries, directories are
-// walked (links to them are not), FIFOs, sockets and devices are left out, and so are the
-// temporary files of copies that never finished (platform/copytemporary.h).
+// One root to walk: a side of one pair, into that side's map.
+struct SideToScan {
+    QString Root;
+    EntryMap* Map = nullptr;
+    int PairNumber = 0;  // 0 in a job of one pair
+    bool IsTarget = false;
+};
+
+// The threads a walk uses per device when the settings leave the choice to the scanner: enough
+// to keep a disk's queue full while each waits for its folder or inode.
+unsigned DefaultScanThreads();
+
+// Walks directory trees into entry maps, one folder per task. The roots on one device share a
+// pool of threads and roots on different devices are walked by pools of their own, all at the
+// same time: a scan waits for the disks far more than it computes. Regular files and symbolic links
+// that pass the filter become file entries, directories are walked (links to them are not), FIFOs,
+// sockets and devices are left out, and so are the temporary files of copies that never finished
+// (platform/copytemporary.h).
 class Scanner {
 public:
     explicit Scanner(const ScanContext& context);
@@ -39,6 +57,10 @@ public:
     // cancelled; the entries found so far stay in `map` either way.
     bool ScanSide(const QString& root, EntryMap& map, int pairNumber, bool isTarget,
                   Interaction& interaction);
+    // Walks all `sides` at once, after asking Retry/Cancel for each root whose medium is missing,
+    // in their order. False when the user gave up on a root (nothing is walked then) or the walk
+    // was cancelled (the maps then hold an unfinished part of the trees).
+    bool ScanSides(const std::vector<SideToScan>& sides, Interaction& interaction);
 
     // Folders that exist but could not be listed: their full paths with the reason
     // ("/data/x: Permission denied"), and their key prefixes
@@ -49,10 +71,15 @@ public:
 
 private:
     struct Walk;
-    // One thread of the walk: takes folders from the walk's queue until none is left.
-    void WalkFolders(Walk& walk, EntryCollector& collector);
-    void ScanTree(Walk& walk, const std::string& fullPath, const QString& relativePath,
-                  EntryCollector& collector, std::vector<std::pair<std::string, QString>>& found);
+    struct Folder;
+    struct DeviceQueue;
+    // Asks Retry/Cancel while the root's medium is missing; false when the user gave up.
+    bool WaitUntilReady(const QString& root, Interaction& interaction) const;
+    // One thread of a device's pool: takes folders from its queue until none is left. Its
+    // entries go to `collectors`, one per map.
+    void WalkFolders(DeviceQueue& queue, std::vector<EntryCollector>& collectors);
+    void ScanTree(const Walk& walk, const std::string& fullPath, const QString& relativePath,
+                  EntryCollector& collector, std::vector<Folder>& found);
     void RecordUnreadable(const Walk& walk, const QString& relativePath, int error);
 
     const ScanContext& m_context;

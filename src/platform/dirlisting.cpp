@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -50,23 +51,41 @@ DirectoryReader::~DirectoryReader() {
     }
 }
 
-bool DirectoryReader::Next(DirEntry& entry) {
-    if (m_dir == nullptr || m_error != 0) {
-        return false;
-    }
+bool DirectoryReader::ReadListing() {
+    m_listingRead = true;
     for (;;) {
         errno = 0;
         const dirent* d = ::readdir(m_dir);
         if (d == nullptr) {
             m_error = errno;
-            return false;
+            break;
         }
         const char* name = d->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
             continue;
         }
+        m_listed.push_back(
+            {static_cast<uint64_t>(d->d_ino), static_cast<uint32_t>(m_names.size()), d->d_type});
+        m_names.append(name).push_back('\0');
+    }
+    if (m_error != 0) {
+        m_listed.clear();
+        return false;
+    }
+    std::sort(m_listed.begin(), m_listed.end(),
+              [](const Listed& a, const Listed& b) { return a.inode < b.inode; });
+    return true;
+}
+
+bool DirectoryReader::Next(DirEntry& entry) {
+    if (m_dir == nullptr || m_error != 0 || (!m_listingRead && !ReadListing())) {
+        return false;
+    }
+    while (m_next < m_listed.size()) {
+        const Listed& listed = m_listed[m_next++];
+        const char* name = m_names.data() + listed.nameOffset;
         entry.name = std::string_view(name);
-        if (IsSpecialType(d->d_type)) {
+        if (IsSpecialType(listed.type)) {
             entry.kind = EntryKind::Other;
             entry.mtime = {};
             entry.size = 0;
@@ -89,6 +108,7 @@ bool DirectoryReader::Next(DirEntry& entry) {
         entry.identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
         return true;
     }
+    return false;
 }
 
 int ProbeDirectory(const std::string& path) {

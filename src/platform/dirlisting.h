@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/filetime.h"
 #include "platform/itemidentity.h"
@@ -29,7 +30,9 @@ struct DirEntry {
 };
 
 // Reads one directory with the entries' own status (lstat semantics), "." and ".." left out.
-// Not thread-safe; one reader per thread. The directory is closed by the destructor.
+// The names are read first and their status is taken in inode order, which on a cold cache
+// reads each inode table block once instead of jumping back and forth; the entries come in that
+// order too. Not thread-safe; one reader per thread. The directory is closed by the destructor.
 class DirectoryReader {
 public:
     // `followLink`: whether a symbolic link at `path` itself may be followed (a root the user
@@ -50,9 +53,21 @@ public:
     int Error() const { return m_error; }
 
 private:
+    struct Listed {
+        uint64_t inode = 0;
+        uint32_t nameOffset = 0;  // into m_names, each name ends with a zero byte
+        unsigned char type = DT_UNKNOWN;
+    };
+    // Reads the whole listing into m_listed, in inode order; false (m_error set) on a failure.
+    bool ReadListing();
+
     DIR* m_dir = nullptr;
     int m_openError = 0;
     int m_error = 0;
+    bool m_listingRead = false;
+    std::string m_names;
+    std::vector<Listed> m_listed;
+    size_t m_next = 0;
 };
 
 // errno of opening `path` as a directory for reading, 0 when that works.

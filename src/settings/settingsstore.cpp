@@ -186,6 +186,9 @@ void LoadProgramSettings(const TINI& ini, ProgramSettings& s, MainWindowModel& m
         ini.ReadText(kConfigSection, QStringLiteral("Last update"), QStringLiteral("0")));
     s.ListOrder = SetSymbolOrder(s.ListOrder);
     s.UpdateURL = ini.ReadText(kConfigSection, QStringLiteral("UpdateURL"), QString());
+    // Read only: the few who want the walk to read fewer folders at once write it themselves.
+    s.Comparison.ScanThreads =
+        ini.ReadNumber(kConfigSection, QStringLiteral("ScanThreads"), s.Comparison.ScanThreads);
     // Colours, each keeping its default when unreadable.
     for (int n = 0; n < 21; ++n) {
         s.TextColor[n] = ini.ReadNumber(kColor, Numbered("Text", n), s.TextColor[n]);

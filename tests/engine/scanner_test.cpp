@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QSet>
+#include <optional>
 
 #include "platform/attributes.h"
 #include "platform/daycount.h"
@@ -167,6 +170,74 @@ TEST(Scanner, PairNumberPrefixesEveryKey) {
     tree.File("a.txt").File("docs/b.txt");
     EXPECT_EQ(Scan(Q(tree.Root()), CompareJob{}, true, false, 3).keys,
               QStringList({"3/a.txt", "3/docs/ <DIR>", "3/docs/b.txt"}));
+}
+
+QStringList KeysOf(const EntryMap& map) {
+    QStringList keys;
+    for (const EntryRecord& record : map) {
+        keys.append(record.Key().toString());
+    }
+    return keys;
+}
+
+// Two pairs walked at once, one root on a second device where the machine has one (a memory
+// file system), by one thread, a few or the scanner's choice: every key lands in its own side
+// with its own pair number, and nothing is lost or doubled.
+TEST(Scanner, SidesWalkedAtOnceKeepTheirEntriesWithAnyNumberOfThreads) {
+    test::TempTree disk;
+    std::optional<test::TempTree> memory;
+    if (::access("/dev/shm", W_OK) == 0) {
+        memory.emplace("/dev/shm");
+    }
+    test::TempTree& second = memory ? *memory : disk;
+    for (int i = 0; i < 40; ++i) {
+        const std::string folder = "d" + std::to_string(i) + "/e/";
+        disk.File("s1/" + folder + "f.txt").File("t1/" + folder + "g.txt");
+        second.File("s2/" + folder + "h.txt");
+    }
+    disk.File("t2/only.txt");
+    QStringList expectedSource;
+    QStringList expectedTarget;
+    for (int i = 0; i < 40; ++i) {
+        for (const QString& pair : {QStringLiteral("1/"), QStringLiteral("2/")}) {
+            const QString folder = pair + "d" + QString::number(i);
+            expectedSource << folder + "/ <DIR>" << folder + "/e/ <DIR>"
+                           << folder + (pair == "1/" ? "/e/f.txt" : "/e/h.txt");
+        }
+        const QString folder = "1/d" + QString::number(i);
+        expectedTarget << folder + "/ <DIR>" << folder + "/e/ <DIR>" << folder + "/e/g.txt";
+    }
+    expectedTarget << "2/only.txt";
+    CompareJob job;
+    job.Source = Q(disk.Path("s1")) + ";" + Q(second.Path("s2"));
+    job.Target = Q(disk.Path("t1")) + ";" + Q(disk.Path("t2"));
+    const ParsedJob parsed = ParseJob(job);
+    const EntryVisibility visibility(job, parsed);
+    for (const int threads : {1, 3, 0}) {
+        std::atomic<bool> cancel{false};
+        ScanProgress progress(cancel);
+        const ScanContext context(visibility, true, CurrentUtcOffsetSeconds(), progress, threads);
+        Scanner scanner(context);
+        test::ScriptedInteraction ui;
+        EntryMap source;
+        EntryMap target;
+        ASSERT_TRUE(scanner.ScanSides({{parsed.SourceList[0], &source, 1, false},
+                                       {parsed.TargetList[0], &target, 1, true},
+                                       {parsed.SourceList[1], &source, 2, false},
+                                       {parsed.TargetList[1], &target, 2, true}},
+                                      ui));
+        source.Finish();
+        target.Finish();
+        QStringList sourceKeys = KeysOf(source);
+        QStringList targetKeys = KeysOf(target);
+        sourceKeys.sort();
+        targetKeys.sort();
+        expectedSource.sort();
+        expectedTarget.sort();
+        EXPECT_EQ(sourceKeys, expectedSource) << threads << " threads";
+        EXPECT_EQ(targetKeys, expectedTarget) << threads << " threads";
+        EXPECT_EQ(progress.EntriesFound.load(), expectedSource.size() + expectedTarget.size());
+    }
 }
 
 TEST(Scanner, MissingRootGivesAnEmptySideWithoutComplaint) {

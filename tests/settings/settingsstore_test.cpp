@@ -338,12 +338,16 @@ TEST(SettingsStore, LastUpdateReadsNumbersThenDatesThenFallsBack) {
     EXPECT_EQ(FormatLastUpdate(123456), "123456");
 }
 
-TEST(SettingsStore, TheUpdateAddressIsReadAndItsLineKeptAsWritten) {
+// The update address and the walk's thread count are read, never written: a line the user
+// wrote stays as it is.
+TEST(SettingsStore, KeysThatAreOnlyReadKeepTheirLinesAsWritten) {
     test::TempTree tree;
-    tree.File("velmo.ini", "[Config]\r\nUpdateURL=https://example.org/velmora/\r\n");
+    tree.File("velmo.ini",
+              "[Config]\r\nUpdateURL=https://example.org/velmora/\r\nScanThreads=3\r\n");
     Loaded loaded;
     Load(tree.Path("velmo.ini"), loaded);
     EXPECT_EQ(loaded.settings.UpdateURL, "https://example.org/velmora/");
+    EXPECT_EQ(loaded.settings.Comparison.ScanThreads, 3);
     {
         TINI ini(Q(tree.Path("velmo.ini")));
         SaveProgramSettings(ini, loaded.settings, loaded.model);
@@ -351,9 +355,15 @@ TEST(SettingsStore, TheUpdateAddressIsReadAndItsLineKeptAsWritten) {
     Loaded again;
     Load(tree.Path("velmo.ini"), again);
     EXPECT_EQ(again.settings.UpdateURL, "https://example.org/velmora/");
+    EXPECT_EQ(again.settings.Comparison.ScanThreads, 3);
     Loaded none;
     Load(tree.Path("absent.ini"), none);
     EXPECT_TRUE(none.settings.UpdateURL.isEmpty());
+    EXPECT_EQ(none.settings.Comparison.ScanThreads, 0);
+    TINI written(Q(tree.Path("absent.ini")));
+    SaveProgramSettings(written, none.settings, none.model);
+    EXPECT_EQ(written.ReadText(QStringLiteral("Config"), QStringLiteral("ScanThreads"), "none"),
+              "none");
 }
 
 }  // namespace
