@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
+#include <memory>
+#include <new>
 
 #include "engine/unicodestringi.h"
 #include "platform/attributes.h"
@@ -11,7 +12,19 @@ namespace velmora {
 
 namespace {
 
-constexpr size_t kArenaSize = 256 * 1024;
+static_assert(sizeof(EntryRecord) == 32, "a record is four words");
+
+// Collectors start small (a map of a few entries costs a few pages) and grow to blocks that
+// keep the number of mappings and runs low for millions of entries.
+constexpr size_t kFirstArenaBytes = 64 * 1024;
+constexpr size_t kLargestArenaBytes = 1024 * 1024;
+constexpr size_t kFirstBlockRecords = 2048;
+constexpr size_t kLargestBlockRecords = 32768;
+constexpr size_t kPageBytes = 4096;
+
+size_t SortKeyBytes(const char* blob) {
+    return std::strlen(blob) + 1;
+}
 
 // Order of the map, then the tie rules of identical keys.
 bool RecordBefore(const EntryRecord& a, const EntryRecord& b) {
@@ -23,22 +36,64 @@ bool RecordBefore(const EntryRecord& a, const EntryRecord& b) {
     return a.IsDirectory() && !b.IsDirectory();
 }
 
+// Puts records into the order `order` gives (the record at position i moves to where i is
+// listed) without a second copy of the records: each cycle of the permutation is rotated through
+// one spare record. `order` is used up.
+void Permute(std::vector<EntryRecord>& records, std::vector<uint32_t>& order) {
+    constexpr uint32_t kDone = UINT32_MAX;
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == kDone || order[start] == start) {
+            continue;
+        }
+        const EntryRecord spare = records[start];
+        size_t at = start;
+        for (;;) {
+            const size_t from = order[at];
+            order[at] = kDone;
+            if (from == start) {
+                records[at] = spare;
+                break;
+            }
+            records[at] = records[from];
+            at = from;
+        }
+    }
+}
+
 }  // namespace
 
-struct EntryCollector::Arena {
-    std::unique_ptr<char[]> bytes;
-    size_t size = 0;
-    size_t used = 0;
+struct EntryCollector::RecordBlock {
+    explicit RecordBlock(size_t capacity)
+        : pages(capacity * sizeof(EntryRecord)), capacity(capacity) {}
+
+    EntryRecord* Records() const { return reinterpret_cast<EntryRecord*>(pages.Data()); }
+    void Sort() {
+        if (!sorted) {
+            std::sort(Records(), Records() + count, RecordBefore);
+            sorted = true;
+        }
+    }
+
+    PageBlock pages;
+    size_t capacity = 0;
+    size_t count = 0;
+    bool sorted = false;
 };
 
 bool EntryRecord::IsDirectory() const {
     return (Data.Attr & kAttrDirectory) != 0;
 }
 
+QStringView EntryRecord::Key() const {
+    const char* length = m_blob + ((SortKeyBytes(m_blob) + 1) & ~size_t{1});
+    uint16_t units = 0;
+    std::memcpy(&units, length, sizeof units);
+    return QStringView(reinterpret_cast<const char16_t*>(length + sizeof units), units);
+}
+
 int CompareEntryKeys(const EntryRecord& a, const EntryRecord& b) {
-    // Sort keys end with their only zero byte, so two different keys differ within the shorter.
-    const int bytes =
-        std::memcmp(a.SortKey(), b.SortKey(), std::min(a.SortKeyLength(), b.SortKeyLength()));
+    // Sort keys end with their only zero byte.
+    const int bytes = std::strcmp(a.SortKey(), b.SortKey());
     if (bytes != 0) {
         return bytes;
     }
@@ -54,44 +109,51 @@ EntryCollector& EntryCollector::operator=(EntryCollector&&) noexcept = default;
 EntryCollector::~EntryCollector() = default;
 
 char* EntryCollector::Allocate(size_t length) {
-    Arena* arena = m_arenas.empty() ? nullptr : m_arenas.back().get();
-    size_t offset = arena ? (arena->used + 1) & ~size_t{1} : 0;
-    if (arena == nullptr || offset + length > arena->size) {
-        auto fresh = std::make_unique<Arena>();
-        fresh->size = std::max(kArenaSize, length);
-        fresh->bytes = std::make_unique_for_overwrite<char[]>(fresh->size);
-        arena = fresh.get();
-        m_arenas.push_back(std::move(fresh));
+    size_t offset = (m_arenaUsed + 1) & ~size_t{1};
+    if (m_arenas.empty() || offset + length > m_arenas.back().Size()) {
+        const size_t grown = m_arenas.empty()
+                                 ? kFirstArenaBytes
+                                 : std::min(m_arenas.back().Size() * 2, kLargestArenaBytes);
+        const size_t bytes = std::max(grown, (length + kPageBytes - 1) & ~(kPageBytes - 1));
+        m_arenas.emplace_back(bytes);
         offset = 0;
     }
-    arena->used = offset + length;
-    return arena->bytes.get() + offset;
+    m_arenaUsed = offset + length;
+    return m_arenas.back().Data() + offset;
 }
 
 void EntryCollector::Insert(QStringView key, const EntryData& data) {
     m_sortKeyBuffer.clear();
     UnicodeStringI::Instance().AppendSortKey(key, m_sortKeyBuffer);
     const size_t sortKeyLength = m_sortKeyBuffer.size();
-    const size_t textOffset = (sortKeyLength + 1) & ~size_t{1};
-    const size_t textBytes = static_cast<size_t>(key.size()) * sizeof(char16_t);
-    char* blob = Allocate(textOffset + textBytes);
+    const size_t lengthOffset = (sortKeyLength + 1) & ~size_t{1};
+    const auto units = static_cast<uint16_t>(key.size());
+    const size_t textBytes = static_cast<size_t>(units) * sizeof(char16_t);
+    char* blob = Allocate(lengthOffset + sizeof units + textBytes);
     std::memcpy(blob, m_sortKeyBuffer.data(), sortKeyLength);
-    std::memcpy(blob + textOffset, key.utf16(), textBytes);
-    EntryRecord record;
-    record.m_blob = blob;
-    record.Data = data;
-    record.m_sortKeyLength = static_cast<uint16_t>(sortKeyLength);
-    record.m_textLength = static_cast<uint16_t>(key.size());
-    if (m_sorted && !m_records.empty()) {
-        m_sorted = RecordBefore(m_records.back(), record);
+    std::memcpy(blob + lengthOffset, &units, sizeof units);
+    std::memcpy(blob + lengthOffset + sizeof units, key.utf16(), textBytes);
+
+    if (m_blocks.empty() || m_blocks.back().count == m_blocks.back().capacity) {
+        if (!m_blocks.empty()) {
+            // A full block becomes a run now, while this thread may be waiting for a disk.
+            m_blocks.back().Sort();
+        }
+        m_blocks.emplace_back(m_blocks.empty()
+                                  ? kFirstBlockRecords
+                                  : std::min(m_blocks.back().capacity * 2, kLargestBlockRecords));
     }
-    m_records.push_back(record);
+    RecordBlock& block = m_blocks.back();
+    EntryRecord* record = std::construct_at(block.Records() + block.count);
+    record->m_blob = blob;
+    record->Data = data;
+    ++block.count;
+    ++m_size;
 }
 
 void EntryCollector::Sort() {
-    if (!m_sorted) {
-        std::sort(m_records.begin(), m_records.end(), RecordBefore);
-        m_sorted = true;
+    if (!m_blocks.empty()) {
+        m_blocks.back().Sort();
     }
 }
 
@@ -109,45 +171,76 @@ void EntryMap::Finish() {
     if (m_pending.empty()) {
         return;
     }
-    // Runs in key order: what is already finished, then each adopted collector. Merging them
-    // two at a time keeps every step a plain linear merge.
-    std::vector<std::vector<EntryRecord>> runs;
-    if (!m_records.empty()) {
-        runs.push_back(std::move(m_records));
-    }
+    // Every run, in insertion order: what is already finished, then each block of each adopted
+    // collector. The records are gathered once into the final vector, each block given back as
+    // soon as it is copied; the runs are merged into a list of positions, and the records moved
+    // to their places in the vector itself.
+    struct Run {
+        uint32_t next;
+        uint32_t end;
+    };
+    std::vector<Run> runs;
+    size_t total = m_records.size();
     for (EntryCollector& collector : m_pending) {
         collector.Sort();
-        if (!collector.m_records.empty()) {
-            runs.push_back(std::move(collector.m_records));
+        total += collector.Size();
+    }
+    if (total >= UINT32_MAX) {
+        throw std::bad_alloc();  // positions are 32 bits; four billion entries exceed memory anyway
+    }
+    std::vector<EntryRecord> records = std::move(m_records);
+    if (!records.empty()) {
+        runs.push_back({0, static_cast<uint32_t>(records.size())});
+    }
+    records.reserve(total);
+    for (EntryCollector& collector : m_pending) {
+        for (EntryCollector::RecordBlock& block : collector.m_blocks) {
+            const auto start = static_cast<uint32_t>(records.size());
+            records.insert(records.end(), block.Records(), block.Records() + block.count);
+            block.pages = PageBlock();
+            if (block.count > 0) {
+                runs.push_back({start, static_cast<uint32_t>(records.size())});
+            }
         }
-        collector.m_records = std::vector<EntryRecord>();
+        collector.m_blocks.clear();
         m_storage.push_back(std::move(collector));
     }
     m_pending.clear();
-    while (runs.size() > 1) {
-        std::vector<std::vector<EntryRecord>> next;
-        for (size_t r = 0; r + 1 < runs.size(); r += 2) {
-            std::vector<EntryRecord> merged;
-            merged.reserve(runs[r].size() + runs[r + 1].size());
-            // On identical keys the earlier run (inserted first) goes first.
-            std::merge(runs[r].begin(), runs[r].end(), runs[r + 1].begin(), runs[r + 1].end(),
-                       std::back_inserter(merged), RecordBefore);
-            std::vector<EntryRecord>().swap(runs[r]);
-            std::vector<EntryRecord>().swap(runs[r + 1]);
-            next.push_back(std::move(merged));
+
+    // A heap of the runs by their next record; of identical keys the earlier run goes first.
+    const auto later = [&](size_t a, size_t b) {
+        const EntryRecord& recordA = records[runs[a].next];
+        const EntryRecord& recordB = records[runs[b].next];
+        if (RecordBefore(recordB, recordA)) {
+            return true;
         }
-        if (runs.size() % 2 == 1) {
-            next.push_back(std::move(runs.back()));
-        }
-        runs = std::move(next);
+        return !RecordBefore(recordA, recordB) && b < a;
+    };
+    std::vector<size_t> heap;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        heap.push_back(r);
     }
-    m_records = runs.empty() ? std::vector<EntryRecord>() : std::move(runs.front());
+    std::make_heap(heap.begin(), heap.end(), later);
+    std::vector<uint32_t> order;
+    order.reserve(total);
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        Run& run = runs[heap.back()];
+        order.push_back(run.next++);
+        if (run.next == run.end) {
+            heap.pop_back();
+        } else {
+            std::push_heap(heap.begin(), heap.end(), later);
+        }
+    }
+    Permute(records, order);
     // Of identical keys the first stays.
-    m_records.erase(std::unique(m_records.begin(), m_records.end(),
-                                [](const EntryRecord& a, const EntryRecord& b) {
-                                    return CompareEntryKeys(a, b) == 0;
-                                }),
-                    m_records.end());
+    records.erase(std::unique(records.begin(), records.end(),
+                              [](const EntryRecord& a, const EntryRecord& b) {
+                                  return CompareEntryKeys(a, b) == 0;
+                              }),
+                  records.end());
+    m_records = std::move(records);
 }
 
 void EntryMap::Insert(QStringView key, const EntryData& data) {

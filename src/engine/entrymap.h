@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pageblock.h"
+
 namespace velmora {
 
 // What the scanner records for one file or directory.
@@ -21,31 +23,24 @@ struct EntryData {
 
 // One entry of an EntryMap: the key text, its collation sort key and the recorded data, in
 // 32 bytes. The key bytes live in the map's arena and never move: first the collation sort
-// key (ending with its only zero byte), then the UTF-16 text. The operating system's path limit
-// keeps both lengths far below 65536.
+// key (ending with its only zero byte), then at an even address the text's length (16 bits; the
+// operating system's path limit keeps keys far shorter) and its UTF-16 code units.
 struct EntryRecord {
-    QStringView Key() const { return QStringView(Text(), m_textLength); }
+    QStringView Key() const;
     const char* SortKey() const { return m_blob; }
-    size_t SortKeyLength() const { return m_sortKeyLength; }
     bool IsDirectory() const;
 
     const char* m_blob = nullptr;
     EntryData Data;
-    uint16_t m_sortKeyLength = 0;
-    uint16_t m_textLength = 0;
-
-private:
-    const char16_t* Text() const {
-        return reinterpret_cast<const char16_t*>(m_blob + ((m_sortKeyLength + 1u) & ~1u));
-    }
 };
 
 // Map order: collation (case ignored), then the exact UTF-16 code units. Keys compare equal
 // only when their texts are identical, so names that differ in case stay apart.
 int CompareEntryKeys(const EntryRecord& a, const EntryRecord& b);
 
-// Gathers entries on one thread: owns their key bytes and keeps them in insertion order until
-// Sort() puts them into key order. Not thread-safe; one collector per thread.
+// Gathers entries on one thread: owns their key bytes and keeps the records in blocks, each
+// block put into key order when it is full (a run for the map's merge). Not thread-safe; one
+// collector per thread.
 class EntryCollector {
 public:
     EntryCollector();
@@ -55,26 +50,23 @@ public:
 
     // Records `key` (whose collation sort key is computed here) with `data`.
     void Insert(QStringView key, const EntryData& data);
-    // Key order; of keys that are identical the first inserted stays first.
+    // Puts the last, unfilled block into key order too; of identical keys a folder's own entry
+    // comes first.
     void Sort();
-    // Drops the finished entries for which `drop` holds.
-    template <typename Predicate>
-    void RemoveIf(Predicate drop) {
-        std::erase_if(m_records, drop);
-    }
 
-    size_t Size() const { return m_records.size(); }
+    size_t Size() const { return m_size; }
 
 private:
     friend class EntryMap;
-    struct Arena;
-    // Room for `length` bytes at an even address.
+    struct RecordBlock;
+    // Room for `length` bytes at an even address in the arena.
     char* Allocate(size_t length);
 
-    std::vector<std::unique_ptr<Arena>> m_arenas;
-    std::vector<EntryRecord> m_records;
+    std::vector<PageBlock> m_arenas;
+    size_t m_arenaUsed = 0;
+    std::vector<RecordBlock> m_blocks;
+    size_t m_size = 0;
     std::string m_sortKeyBuffer;
-    bool m_sorted = true;
 };
 
 // One scanned side of all pairs, ordered by key; a key that was inserted twice keeps its first
@@ -92,7 +84,9 @@ public:
     void Clear();
     // Takes the collector's entries; they become visible after Finish().
     void Adopt(EntryCollector&& collector);
-    // Merges everything adopted into key order, dropping later duplicates.
+    // Merges everything adopted into key order, dropping later duplicates. The merge writes each
+    // record once into a vector of the final size and gives each collector block back as soon
+    // as it has been merged.
     void Finish();
 
     // Convenience for small maps: insert one entry and keep the map finished.

@@ -65,5 +65,36 @@ TEST(EntryMap, LaterBatchesMergeIntoAFinishedMap) {
     EXPECT_EQ(map.Size(), 0u);
 }
 
+// Collectors far larger than one block, filled in a scattered order, with keys that two of them
+// share: the map holds each key once, in collation order, with the entry of the collector adopted
+// first, and every key's text and data intact.
+TEST(EntryMap, ManyBlocksOfSeveralCollectorsMergeIntoOneOrderedMap) {
+    constexpr int kKeys = 20000;
+    const auto keyOf = [](int n) {
+        return QStringLiteral("d%1/File %2.txt").arg(n % 97).arg(n * 7919 % kKeys);
+    };
+    std::vector<EntryCollector> collectors(3);
+    for (int n = 0; n < kKeys; ++n) {
+        collectors[static_cast<size_t>(n % 2)].Insert(keyOf(n), {0, n, 0});
+    }
+    // The third shares every tenth key, adopted last: those keys keep their first entries.
+    for (int n = 0; n < kKeys; n += 10) {
+        collectors[2].Insert(keyOf(n), {0, -7, 0});
+    }
+    EntryMap map;
+    for (EntryCollector& collector : collectors) {
+        map.Adopt(std::move(collector));
+    }
+    map.Finish();
+    ASSERT_EQ(map.Size(), static_cast<size_t>(kKeys));
+    for (size_t i = 0; i < map.Size(); ++i) {
+        const EntryRecord& record = map[i];
+        ASSERT_EQ(record.Key(), keyOf(static_cast<int>(record.Data.Size)));
+        if (i > 0) {
+            ASSERT_LT(CompareEntryKeys(map[i - 1], record), 0) << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmora
