@@ -7,7 +7,8 @@
 //      first with the selection the scan left (the newer rows, scattered through the list), then
 //      after Select all; each sort checks that the selection kept its size and that the busy
 //      cursor was up while the rows moved,
-//   3. the resident memory after the scan and at the end, and its peak.
+//   3. the resident memory after the scan and at the end, and its peak,
+//   4. how soon Cancel ends a scan over the million rows of the whole scan, which must stay.
 //
 //   velmo-bench-ui SOURCE TARGET [--cold] [--screenshot FILE.png]
 // Run it on a real display (Xvfb and a window manager will do): the offscreen platform paints
@@ -70,23 +71,21 @@ bool DropCaches() {
 }
 
 // Watches the scanning dialog's counters on the heartbeat while the walk runs (the dialog shows
-// them and `walking` holds): the longest time their text stood still, and how often it changed.
+// them), until Stop(): the longest time their text stood still, and how often it changed.
 class CounterWatch {
 public:
-    CounterWatch(const QWidget& window, std::function<bool()> walking)
-        : m_window(window), m_walking(std::move(walking)) {}
+    explicit CounterWatch(const QWidget& window) : m_window(window) {}
 
     void Sample() {
         const auto* dialog = m_window.findChild<QWidget*>(QStringLiteral("TScanDlg"));
         const auto* counters =
             dialog != nullptr ? dialog->findChild<QLabel*>(QStringLiteral("FoundCount")) : nullptr;
         m_found = m_found || counters != nullptr;
-        const bool walking =
-            counters != nullptr && dialog->isVisible() && counters->isVisible() && m_walking();
-        if (!walking) {
+        if (counters == nullptr || !counters->isVisible()) {
             if (m_clock.isValid()) {
-                // The walk is over: the time since the last change counts as a stall too.
-                Close();
+                // The walk ended at the counters' last change: what came after (sorting and
+                // merging the entries) is no longer the walk.
+                Close(false);
             }
             return;
         }
@@ -104,10 +103,15 @@ public:
         }
     }
 
-    void Print(const char* name) {
+    // The walk is still running (it is being cancelled): the time since the last change is a
+    // stall too.
+    void Stop() {
         if (m_clock.isValid()) {
-            Close();
+            Close(true);
         }
+    }
+
+    void Print(const char* name) {
         if (!m_found) {
             std::printf("\"%s\":null,", name);
             return;
@@ -121,14 +125,14 @@ public:
     }
 
 private:
-    void Close() {
-        m_walkMs += m_clock.elapsed();
-        m_longestStall = std::max(m_longestStall, m_clock.elapsed() - m_lastChange);
+    void Close(bool walkRunning) {
+        const qint64 end = walkRunning ? m_clock.elapsed() : m_lastChange;
+        m_walkMs += end;
+        m_longestStall = std::max(m_longestStall, end - m_lastChange);
         m_clock.invalidate();
     }
 
     const QWidget& m_window;
-    std::function<bool()> m_walking;
     bool m_found = false;
     QElapsedTimer m_clock;  // valid while the walk is watched
     QString m_text;
@@ -137,6 +141,40 @@ private:
     qint64 m_walkMs = 0;
     int m_changes = 0;
 };
+
+struct CancelFigures {
+    qint64 longestEventGap = 0;
+    qint64 cancelToIdle = 0;
+};
+
+// A scan that is cancelled after two seconds with the scanning dialog's Cancel button; `counters`
+// watches the dialog until then.
+CancelFigures CancelledScan(velmora::TMainForm& window, CounterWatch* counters) {
+    QElapsedTimer clock;
+    clock.start();
+    window.findChild<QPushButton*>("Compare")->click();
+    qint64 cancelledAt = -1;
+    CancelFigures figures;
+    figures.longestEventGap = ServeUntil(
+        [&] {
+            if (cancelledAt < 0 && clock.elapsed() > 2000) {
+                if (counters != nullptr) {
+                    counters->Stop();
+                }
+                auto* dialog = window.findChild<QWidget*>(QStringLiteral("TScanDlg"));
+                dialog->findChild<QPushButton*>(QStringLiteral("CancelBut"))->click();
+                cancelledAt = clock.elapsed();
+            }
+            return !window.Busy();
+        },
+        [&] {
+            if (counters != nullptr && cancelledAt < 0) {
+                counters->Sample();
+            }
+        });
+    figures.cancelToIdle = clock.elapsed() - cancelledAt;
+    return figures;
+}
 
 struct SelectionShape {
     qint64 rows = 0;
@@ -229,30 +267,17 @@ int main(int argc, char** argv) {
     window.findChild<QComboBox*>("ComboTarget")->setEditText(QString::fromLocal8Bit(argv[2]));
     window.findChild<QCheckBox*>("IncEqual")->setChecked(true);
 
-    // A scan that is cancelled after two seconds with the scanning dialog's Cancel button.
+    // A first scan, cancelled.
+    coldStart();
+    CounterWatch cancelledCounters(window);
+    const CancelFigures first = CancelledScan(window, &cancelledCounters);
+
+    // A whole scan, then sorts by header clicks with the selection the scan made.
     coldStart();
     QElapsedTimer clock;
     clock.start();
     window.findChild<QPushButton*>("Compare")->click();
-    qint64 cancelledAt = -1;
-    CounterWatch cancelledCounters(window, [&] { return cancelledAt < 0; });
-    const qint64 longestDuringScan = ServeUntil(
-        [&] {
-            if (cancelledAt < 0 && clock.elapsed() > 2000) {
-                auto* dialog = window.findChild<QWidget*>(QStringLiteral("TScanDlg"));
-                dialog->findChild<QPushButton*>(QStringLiteral("CancelBut"))->click();
-                cancelledAt = clock.elapsed();
-            }
-            return !window.Busy();
-        },
-        [&] { cancelledCounters.Sample(); });
-    const qint64 cancelLatency = clock.elapsed() - cancelledAt;
-
-    // A whole scan, then sorts by header clicks with the selection the scan made.
-    coldStart();
-    clock.restart();
-    window.findChild<QPushButton*>("Compare")->click();
-    CounterWatch scanCounters(window, [] { return true; });
+    CounterWatch scanCounters(window);
     const qint64 longestDuringFullScan =
         ServeUntil([&] { return !window.Busy(); }, [&] { scanCounters.Sample(); });
     const qint64 scanMs = clock.elapsed();
@@ -271,7 +296,7 @@ int main(int argc, char** argv) {
         "\"selected_after_scan\":%lld,\"selected_ranges_after_scan\":%lld,"
         "\"rss_after_scan_mib\":%.0f,\"peak_rss_after_scan_mib\":%.0f,",
         rows, static_cast<long long>(scanMs), static_cast<long long>(longestDuringFullScan),
-        static_cast<long long>(longestDuringScan), static_cast<long long>(cancelLatency),
+        static_cast<long long>(first.longestEventGap), static_cast<long long>(first.cancelToIdle),
         static_cast<long long>(scanned.rows), static_cast<long long>(scanned.ranges),
         afterScan.nowMiB, afterScan.peakMiB);
     std::fflush(stdout);
@@ -291,6 +316,18 @@ int main(int argc, char** argv) {
     list.scrollToBottom();
     QApplication::processEvents();
     const qint64 scroll = clock.elapsed();
+
+    // Another scan cancelled, now over the million rows: they stay as they were.
+    coldStart();
+    const QVariant firstRow = list.model()->index(0, 0).data();
+    const QVariant lastRow = list.model()->index(rows - 1, 0).data();
+    const CancelFigures again = CancelledScan(window, nullptr);
+    const bool rowsKept = list.model()->rowCount() == rows &&
+                          list.model()->index(0, 0).data() == firstRow &&
+                          list.model()->index(rows - 1, 0).data() == lastRow;
+    std::printf("\"cancel_over_previous_rows_to_idle_ms\":%lld,\"rows_kept_after_cancel\":%s,",
+                static_cast<long long>(again.cancelToIdle), rowsKept ? "true" : "false");
+
     if (!screenshot.isEmpty()) {
         list.scrollToTop();
         window.resize(1000, 600);

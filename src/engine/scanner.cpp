@@ -77,10 +77,14 @@ bool Scanner::ScanSide(const QString& root, EntryMap& map, int pairNumber, bool 
                 [this, &walk, &collector = collectors[t]] { WalkFolders(walk, collector); });
         }
     }
+    if (m_context.Progress.CancelRequested()) {
+        // Nobody reads a cancelled walk's entries: they go with their collectors.
+        return false;
+    }
     for (EntryCollector& collector : collectors) {
         map.Adopt(std::move(collector));
     }
-    return !m_context.Progress.CancelRequested();
+    return true;
 }
 
 void Scanner::WalkFolders(Walk& walk, EntryCollector& collector) {
@@ -121,8 +125,10 @@ void Scanner::WalkFolders(Walk& walk, EntryCollector& collector) {
         }
     }
     // Each thread puts its own entries into key order, so the sorting runs in
-    // parallel and the map only merges.
-    collector.Sort();
+    // parallel and the map only merges. A cancelled walk's entries are thrown away unsorted.
+    if (!m_context.Progress.CancelRequested()) {
+        collector.Sort();
+    }
 }
 
 void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& relativePath,
@@ -152,7 +158,16 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
     QString key;
     QString lastFile;
     DirEntry entry;
-    int64_t recorded = 0;
+    // The dialog's counters and file move every few entries, so that they stay live inside a big
+    // folder on a slow disk, without a shared write per entry.
+    constexpr int64_t kPublishedBatch = 64;
+    int64_t unpublished = 0;
+    const auto publish = [&] {
+        c.Progress.EntriesFound.fetch_add(std::exchange(unpublished, 0), std::memory_order_relaxed);
+        if (!lastFile.isEmpty()) {
+            c.Progress.SetCurFile(lastFile);
+        }
+    };
     while (!c.Progress.CancelRequested() && reader.Next(entry)) {
         if (entry.kind == EntryKind::Other) {
             continue;
@@ -179,9 +194,11 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
             collector.Insert(
                 key, {DayCountFromFileTime(entry.mtime, walk.utcOffset), entry.size,
                       AttributeBits(entry.name, entry.kind, entry.mode), entry.mtime.nanoseconds});
-            ++recorded;
             lastFile.resize(0);
             lastFile.append(QStringView(name));
+            if (++unpublished == kPublishedBatch) {
+                publish();
+            }
             continue;
         }
         const QString childRelative = JoinPath(relativePath, name);
@@ -192,7 +209,9 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
         if (c.ListDirs) {
             collector.Insert(JoinPath(walk.keyPrefix + childRelative, kDirMarker.toString()),
                              {0, -1, AttributeBits(entry.name, entry.kind, entry.mode)});
-            ++recorded;
+            if (++unpublished == kPublishedBatch) {
+                publish();
+            }
         }
         std::string childFull = fullPath;
         if (childFull.empty() || childFull.back() != '/') {
@@ -201,12 +220,11 @@ void Scanner::ScanTree(Walk& walk, const std::string& fullPath, const QString& r
         childFull.append(entry.name);
         found.emplace_back(std::move(childFull), childRelative);
     }
+    publish();
     if (reader.Error() != 0) {
         RecordUnreadable(walk, relativePath, reader.Error());
-    }
-    c.Progress.EntriesFound.fetch_add(recorded, std::memory_order_relaxed);
-    if (!lastFile.isEmpty()) {
-        c.Progress.SetCurFile(lastFile);
+    } else {
+        c.Progress.FoldersRead.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
