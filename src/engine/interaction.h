@@ -49,7 +49,7 @@ struct ExcludedNotFoundAnswer {
 // What the scanning dialog shows besides its live values.
 struct ScanDialogState {
     QString caption;
-    bool labelsVisible = true;     // "Directory:", "File:" and their two labels
+    bool labelsVisible = true;     // "Directory:", "File:", "Found:" and their three labels
     bool animationVisible = true;  // the busy indicator (the view also honours UseAVI)
     bool progressVisible = false;
     bool cancelEnabled = true;
@@ -89,7 +89,10 @@ public:
 
     std::atomic<int64_t> ProgressMax{0};
     std::atomic<int64_t> ProgressPosition{0};
+    // The walk's counters: entries recorded and folders listed so far. The walk adds to them in
+    // small batches (relaxed), so that they move often without costing a shared write per entry.
     std::atomic<int64_t> EntriesFound{0};
+    std::atomic<int64_t> FoldersRead{0};
 
 private:
     std::atomic<bool>& m_cancelRequested;

@@ -144,6 +144,7 @@ void ScanDriver::CompareClick(CompareJob& job) {
     Progress.ProgressMax = 0;
     Progress.ProgressPosition = 0;
     Progress.EntriesFound = 0;
+    Progress.FoldersRead = 0;
     Progress.SetCurDir({});
     Progress.SetCurFile({});
     ScanDialogState dialog;

@@ -148,12 +148,16 @@ bool Scanner::ScanSides(const std::vector<SideToScan>& sides, Interaction& inter
             }
         }
     }
+    if (m_context.Progress.CancelRequested()) {
+        // Nobody reads a cancelled walk's entries: they go with their collectors.
+        return false;
+    }
     for (std::vector<EntryCollector>& mine : collectors) {
         for (size_t m = 0; m < maps.size(); ++m) {
             maps[m]->Adopt(std::move(mine[m]));
         }
     }
-    return !m_context.Progress.CancelRequested();
+    return true;
 }
 
 void Scanner::WalkFolders(DeviceQueue& queue, std::vector<EntryCollector>& collectors) {
@@ -195,8 +199,8 @@ void Scanner::WalkFolders(DeviceQueue& queue, std::vector<EntryCollector>& colle
         }
     }
     if (m_context.Progress.CancelRequested()) {
-        // A cancelled scan's entries are thrown away: sorting them would only keep the user
-        // waiting (a map sorts what it adopted if it is ever finished).
+        // A cancelled walk's entries are thrown away: sorting them would only keep the user
+        // waiting.
         return;
     }
     // Each thread puts its own entries into key order, so the sorting runs in parallel and the
@@ -232,7 +236,16 @@ void Scanner::ScanTree(const Walk& walk, const std::string& fullPath, const QStr
     QString key;
     QString lastFile;
     DirEntry entry;
-    int64_t recorded = 0;
+    // The dialog's counters and file move every few entries, so that they stay live inside a big
+    // folder on a slow disk, without a shared write per entry.
+    constexpr int64_t kPublishedBatch = 64;
+    int64_t unpublished = 0;
+    const auto publish = [&] {
+        c.Progress.EntriesFound.fetch_add(std::exchange(unpublished, 0), std::memory_order_relaxed);
+        if (!lastFile.isEmpty()) {
+            c.Progress.SetCurFile(lastFile);
+        }
+    };
     while (!c.Progress.CancelRequested() && reader.Next(entry)) {
         if (entry.kind == EntryKind::Other) {
             continue;
@@ -259,9 +272,11 @@ void Scanner::ScanTree(const Walk& walk, const std::string& fullPath, const QStr
             collector.Insert(
                 key, {DayCountFromFileTime(entry.mtime, walk.utcOffset), entry.size,
                       AttributeBits(entry.name, entry.kind, entry.mode), entry.mtime.nanoseconds});
-            ++recorded;
             lastFile.resize(0);
             lastFile.append(QStringView(name));
+            if (++unpublished == kPublishedBatch) {
+                publish();
+            }
             continue;
         }
         const QString childRelative = JoinPath(relativePath, name);
@@ -272,7 +287,9 @@ void Scanner::ScanTree(const Walk& walk, const std::string& fullPath, const QStr
         if (c.ListDirs) {
             collector.Insert(JoinPath(walk.keyPrefix + childRelative, kDirMarker.toString()),
                              {0, -1, AttributeBits(entry.name, entry.kind, entry.mode)});
-            ++recorded;
+            if (++unpublished == kPublishedBatch) {
+                publish();
+            }
         }
         std::string childFull = fullPath;
         if (childFull.empty() || childFull.back() != '/') {
@@ -281,12 +298,11 @@ void Scanner::ScanTree(const Walk& walk, const std::string& fullPath, const QStr
         childFull.append(entry.name);
         found.push_back({&walk, std::move(childFull), childRelative});
     }
+    publish();
     if (reader.Error() != 0) {
         RecordUnreadable(walk, relativePath, reader.Error());
-    }
-    c.Progress.EntriesFound.fetch_add(recorded, std::memory_order_relaxed);
-    if (!lastFile.isEmpty()) {
-        c.Progress.SetCurFile(lastFile);
+    } else {
+        c.Progress.FoldersRead.fetch_add(1, std::memory_order_relaxed);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -18,6 +19,15 @@ namespace {
 constexpr int kRefreshMs = 100;
 constexpr int kPathWidth = 360;
 
+// "12,345 entries in 678 folders", grouped as the user's locale groups digits.
+QString FoundText(int64_t entries, int64_t folders) {
+    const QLocale locale;
+    return (entries == 1 ? QStringLiteral("%1 entry") : QStringLiteral("%1 entries"))
+               .arg(locale.toString(entries)) +
+           (folders == 1 ? QStringLiteral(" in %1 folder") : QStringLiteral(" in %1 folders"))
+               .arg(locale.toString(folders));
+}
+
 }  // namespace
 
 TScanDlg::TScanDlg(QWidget* parent)
@@ -26,6 +36,8 @@ TScanDlg::TScanDlg(QWidget* parent)
       m_curDir(new QLabel(this)),
       m_fileCaption(new QLabel(QStringLiteral("File:"), this)),
       m_curFile(new QLabel(this)),
+      m_foundCaption(new QLabel(QStringLiteral("Found:"), this)),
+      m_foundCount(new QLabel(this)),
       m_progressList(new QProgressBar(this)),
       m_animateScan(new BusyIndicator(this)),
       m_cancel(new QPushButton(QStringLiteral("Cancel"), this)),
@@ -40,12 +52,20 @@ TScanDlg::TScanDlg(QWidget* parent)
     layout->addWidget(m_curDir, 0, 1);
     layout->addWidget(m_fileCaption, 1, 0);
     layout->addWidget(m_curFile, 1, 1);
-    layout->addWidget(m_progressList, 2, 0, 1, 3);
-    // The one busy indicator, beside the folder and the file; the bar counts rows.
-    layout->addWidget(m_animateScan, 0, 2, 2, 1, Qt::AlignCenter);
+    layout->addWidget(m_foundCaption, 2, 0);
+    layout->addWidget(m_foundCount, 2, 1);
+    layout->addWidget(m_progressList, 3, 0, 1, 3);
+    // The one busy indicator, beside the folder, the file and the counters; the bar counts rows.
+    layout->addWidget(m_animateScan, 0, 2, 3, 1, Qt::AlignCenter);
+    m_dirCaption->setObjectName(QStringLiteral("DirCaption"));
+    m_curDir->setObjectName(QStringLiteral("CurDir"));
+    m_fileCaption->setObjectName(QStringLiteral("FileCaption"));
+    m_curFile->setObjectName(QStringLiteral("CurFile"));
+    m_foundCaption->setObjectName(QStringLiteral("FoundCaption"));
+    m_foundCount->setObjectName(QStringLiteral("FoundCount"));
     m_animateScan->setObjectName(QStringLiteral("AnimateScan"));
     m_progressList->setObjectName(QStringLiteral("ProgressList"));
-    layout->addWidget(m_cancel, 3, 0, 1, 3, Qt::AlignCenter);
+    layout->addWidget(m_cancel, 4, 0, 1, 3, Qt::AlignCenter);
     m_curDir->setMinimumWidth(kPathWidth);
     m_cancel->setObjectName(QStringLiteral("CancelBut"));
     m_cancel->setDefault(true);
@@ -83,9 +103,8 @@ void TScanDlg::Cancel() {
 void TScanDlg::Apply(const ScanDialogState& state, ScanProgress& progress) {
     m_progress = &progress;
     setWindowTitle(state.caption.isEmpty() ? QStringLiteral("Scanning") : state.caption);
-    for (QWidget* label :
-         {static_cast<QWidget*>(m_dirCaption), static_cast<QWidget*>(m_curDir),
-          static_cast<QWidget*>(m_fileCaption), static_cast<QWidget*>(m_curFile)}) {
+    for (QLabel* label :
+         {m_dirCaption, m_curDir, m_fileCaption, m_curFile, m_foundCaption, m_foundCount}) {
         label->setVisible(state.labelsVisible);
     }
     m_progressList->setVisible(state.progressVisible);
@@ -114,6 +133,8 @@ void TScanDlg::Refresh() {
     m_curDir->setText(PathForLabel(m_curDir, folder));
     m_curDir->setToolTip(folder);
     m_curFile->setText(m_progress->CurFile());
+    m_foundCount->setText(FoundText(m_progress->EntriesFound.load(std::memory_order_relaxed),
+                                    m_progress->FoldersRead.load(std::memory_order_relaxed)));
     const int64_t maximum = m_progress->ProgressMax.load();
     // The bar counts in thousandths so that millions of entries fit its int range.
     m_progressList->setRange(0, 1000);

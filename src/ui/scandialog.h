@@ -13,10 +13,11 @@ namespace velmora {
 
 class BusyIndicator;
 
-// TScanDlg: "Scanning" with the folder being read, the file just recorded and, while rows are
-// built, a progress bar. Live values come from ScanProgress on a timer; Cancel (also Enter and
-// Esc) acts on it at once. Modal for its parent (the main window) while it shows, and it takes
-// the focus back when the main window gets it. UI thread only.
+// TScanDlg: "Scanning" with the folder being read, the file just recorded, how many entries and
+// folders the walk has found so far and, while rows are built, a progress bar. Live values come
+// from ScanProgress on a timer; Cancel (also Enter and Esc) acts on it at once. Modal for its
+// parent (the main window) while it shows, and it takes the focus back when the main window gets
+// it. UI thread only.
 class TScanDlg : public QDialog {
 public:
     explicit TScanDlg(QWidget* parent);
@@ -41,6 +42,8 @@ private:
     QLabel* m_curDir;
     QLabel* m_fileCaption;
     QLabel* m_curFile;
+    QLabel* m_foundCaption;
+    QLabel* m_foundCount;
     QProgressBar* m_progressList;
     BusyIndicator* m_animateScan;
     bool m_animations = true;

@@ -103,6 +103,7 @@ TMainForm::TMainForm(ProgramSettings& settings, MainWindowModel& model, bool sav
     // The list stops reading the rows while a scan on the worker rebuilds them.
     connect(&m_interaction, &QtInteraction::ListRepaintSuspended, this, [this](bool suspend) {
         if (suspend) {
+            m_rowsRebuilt = true;
             m_rowModel.BeginRebuild();
         } else {
             m_rowModel.EndRebuild();
@@ -194,8 +195,7 @@ void TMainForm::BuildList() {
     statusBar()->setSizeGripEnabled(false);
     m_hintPanel->setText(QStringLiteral("Select Source, Filter and Target and press Scan"));
 
-    connect(m_jobPanel, &JobPanel::ScanRequested, this,
-            [this] { RunCommand([this] { m_commands.Driver.CompareClick(m_commands.Job); }); });
+    connect(m_jobPanel, &JobPanel::ScanRequested, this, &TMainForm::Scan);
     connect(m_jobPanel, &JobPanel::JobTextChanged, this, &TMainForm::ChangeCombo);
     connect(m_jobPanel, &JobPanel::IncludeClicked, this, &TMainForm::IncSourceClick);
     connect(m_mainList->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -264,7 +264,17 @@ void TMainForm::RunCommand(const std::function<void()>& work,
     m_commands.Configure(m_model);
     m_completedScansAtStart = m_commands.Driver.CompletedScans;
     m_afterwards = afterwards;
+    m_scanRunning = false;
+    m_rowsRebuilt = false;
     m_runner.Start(work);
+}
+
+void TMainForm::Scan() {
+    if (Busy()) {
+        return;
+    }
+    RunCommand([this] { m_commands.Driver.CompareClick(m_commands.Job); });
+    m_scanRunning = Busy();
 }
 
 void TMainForm::CommandFinished() {
@@ -277,8 +287,13 @@ void TMainForm::CommandFinished() {
         std::swap(m_jobAtStart.Source, m_jobAtStart.Target);
         m_commands.Driver.SwapSides();
     }
-    m_rowModel.SelectionFromRows(*m_mainList->selectionModel());
-    if (m_rowModel.rowCount() > 0) {
+    // Rows left as they were keep the selection and the columns they have: going through a
+    // million of them again would only hold up the window after a Cancel.
+    const bool rowsKept = std::exchange(m_scanRunning, false) && !m_rowsRebuilt;
+    if (!rowsKept) {
+        m_rowModel.SelectionFromRows(*m_mainList->selectionModel());
+    }
+    if (!rowsKept && m_rowModel.rowCount() > 0) {
         if (std::exchange(m_fitColumns, false)) {
             FitWindowAndColumns(*this, *m_mainList, m_rowModel);
         } else {

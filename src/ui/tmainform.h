@@ -56,6 +56,8 @@ public:
     // command runs.
     void RunCommand(const std::function<void()>& work,
                     const std::function<void()>& afterwards = nullptr);
+    // The Scan command, as RunCommand runs it.
+    void Scan();
     bool Busy() const { return m_runner.Busy(); }
 
     // Dropped files and folders (names in drop order); `towardsTarget` when they were dropped
@@ -174,6 +176,10 @@ private:
     std::function<void()> m_afterwards;
     bool m_referenceWidthSet = false;
     int m_completedScansAtStart = 0;
+    // The running command is a scan, which changes the rows only by rebuilding them: one refused
+    // or cancelled in its walk leaves the rows, their selection and the columns as they were.
+    bool m_scanRunning = false;
+    bool m_rowsRebuilt = false;        // the rows were rebuilt since the command began
     bool m_swapPending = false;        // Swap pressed while a command ran
     bool m_closeAfterCommand = false;  // the user asked to stop the command and quit
     // No column widths were saved: the first rows a command shows size the columns and window.

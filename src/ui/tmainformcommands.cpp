@@ -47,8 +47,7 @@ std::vector<WindowCommand> TMainForm::CommandTable() {
          "application-exit", Window, Always, [this] { close(); }},
 
         {"CompareMenu", edit, "&Scan", Key("Ctrl+S"), "PopupCompareMenu", {},
-         "Scan the source and target directories", {}, {}, Worker, JobBoxes,
-         [&c] { c.Driver.CompareClick(c.Job); }},
+         "Scan the source and target directories", {}, {}, Window, JobBoxes, [this] { Scan(); }},
         {"RefreshMenu", edit, "Refresh", Key("Ctrl+Shift+R"), "RefreshPopup", {},
          "Build the list again from the last scan", {}, {}, Worker, JobBoxes,
          [&c] { c.Driver.CompareAgain(c.Job); }},

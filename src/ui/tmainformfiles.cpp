@@ -18,7 +18,7 @@ void TMainForm::LoadSettings(const QString& path) {
     }
     TakeSettings();
     if (loaded == SettingsFileLoad::ScanNow) {
-        RunCommand([this] { m_commands.Driver.CompareClick(m_commands.Job); });
+        Scan();
     }
 }
 

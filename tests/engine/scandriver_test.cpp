@@ -273,7 +273,7 @@ TEST(ScanDriver, CancelDuringRowGenerationShowsTheRowsMadeSoFar) {
     EXPECT_TRUE(driver.Results.RefreshEnabled);
 }
 
-TEST(ScanDriver, RunsOnAWorkerWhileAnotherThreadWatchesAndCancels) {
+TEST(ScanDriver, CancelFromAnotherThreadInTheMiddleOfTheWalkKeepsThePreviousResult) {
     test::TempTree tree;
     for (int d = 0; d < 200; ++d) {
         for (int f = 0; f < 10; ++f) {
@@ -286,21 +286,40 @@ TEST(ScanDriver, RunsOnAWorkerWhileAnotherThreadWatchesAndCancels) {
     job.Target = Q(tree.Path("tgt"));
     test::ScriptedInteraction ui;
     ScanDriver driver(ui);
+    driver.CompareClick(job);
+    ASSERT_EQ(driver.Results.SourceMap->Size(), 2200u);
+    const auto previousMap = driver.Results.SourceMap;
+    const size_t previousRows = driver.Results.RowList.size();
+
+    // The walk has begun when it has read its first folder (the root).
+    driver.Progress.FoldersRead = 0;
     std::thread worker([&] { driver.CompareClick(job); });
-    while (!driver.Scanning && driver.Results.PairCount == 0) {
-        std::this_thread::yield();
-    }
-    while (driver.Progress.EntriesFound.load() == 0 && driver.Scanning) {
+    while (driver.Progress.FoldersRead.load() == 0) {
         std::this_thread::yield();
     }
     driver.Progress.Cancel();
     worker.join();
     EXPECT_FALSE(driver.Scanning);
-    // Either the scan finished before the cancel or it was dropped; never a half result.
-    if (driver.Results.PairCount == 1) {
+    EXPECT_EQ(driver.Results.RowList.size(), previousRows);
+    // Either the scan finished before the cancel or its walk was dropped; never a half result.
+    if (driver.LastScanCompleted) {
         EXPECT_EQ(driver.Results.SourceMap->Size(), 2200u);
     } else {
-        EXPECT_TRUE(driver.Results.RowList.empty());
+        EXPECT_EQ(driver.Results.SourceMap, previousMap);
+    }
+}
+
+// The dialog's counters start from nothing with each scan and end at what the walk found.
+TEST(ScanDriver, EachScanCountsItsOwnEntriesAndFolders) {
+    Trees t;
+    test::ScriptedInteraction ui;
+    ScanDriver driver(ui);
+    for (int scan = 0; scan < 2; ++scan) {
+        driver.CompareClick(t.job);
+        EXPECT_EQ(driver.Progress.EntriesFound.load(),
+                  static_cast<int64_t>(driver.Results.SourceMap->Size() +
+                                       driver.Results.TargetMap->Size()));
+        EXPECT_EQ(driver.Progress.FoldersRead.load(), 4);  // src, src/same, tgt, tgt/same
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <optional>
+#include <thread>
 
 #include "platform/attributes.h"
 #include "platform/daycount.h"
@@ -25,6 +26,8 @@ struct SideScan {
     QStringList keys;
     bool completed = false;
     QStringList unreadable;
+    int64_t entriesFound = 0;
+    int64_t foldersRead = 0;
 };
 
 // Walks `root` as the source (or target) of a one-pair job with the given texts.
@@ -51,6 +54,8 @@ SideScan Scan(const QString& root, CompareJob job, bool listDirs = true, bool is
         result.keys.append(record.Key().toString());
     }
     result.unreadable = scanner.UnreadablePrefixes();
+    result.entriesFound = progress.EntriesFound;
+    result.foldersRead = progress.FoldersRead;
     return result;
 }
 
@@ -256,6 +261,60 @@ TEST(Scanner, CancelStopsTheWalk) {
     const SideScan scan = Scan(Q(tree.Root()), CompareJob{}, true, false, 0, true);
     EXPECT_FALSE(scan.completed);
     EXPECT_TRUE(scan.keys.isEmpty());  // cancelled before the first folder was read
+}
+
+// The counters the dialog shows end at what the walk recorded and read, also past a folder of
+// more entries than the walk publishes at once.
+TEST(Scanner, CountersHoldTheEntriesRecordedAndTheFoldersRead) {
+    test::TempTree tree;
+    for (int i = 0; i < 150; ++i) {
+        tree.File("big/f" + std::to_string(i) + ".txt");
+    }
+    tree.File("big/left-out.doc").File("sub/deeper/a.txt");
+    CompareJob job;
+    job.Filter = "*.txt";
+    for (const bool listDirs : {true, false}) {
+        const SideScan scan = Scan(Q(tree.Root()), job, listDirs);
+        EXPECT_EQ(scan.keys.size(), listDirs ? 154 : 151);
+        EXPECT_EQ(scan.entriesFound, scan.keys.size()) << listDirs;
+        EXPECT_EQ(scan.foldersRead, 4) << listDirs;  // the root, big, sub, sub/deeper
+    }
+}
+
+// A walk cancelled after it has read folders hands back none of their entries: they would only
+// be sorted and merged to be thrown away.
+TEST(Scanner, ACancelledWalkHandsBackNoEntries) {
+    test::TempTree tree;
+    for (int d = 0; d < 200; ++d) {
+        for (int f = 0; f < 10; ++f) {
+            tree.File("d" + std::to_string(d) + "/f" + std::to_string(f));
+        }
+    }
+    CompareJob job;
+    job.Source = Q(tree.Root());
+    job.Target = "/nowhere";
+    const ParsedJob parsed = ParseJob(job);
+    std::atomic<bool> cancel{false};
+    ScanProgress progress(cancel);
+    const EntryVisibility visibility(job, parsed);
+    const ScanContext context(visibility, true, CurrentUtcOffsetSeconds(), progress);
+    Scanner scanner(context);
+    test::ScriptedInteraction ui;
+    EntryMap map;
+    std::atomic<bool> walked{false};
+    std::thread watcher([&] {
+        while (progress.FoldersRead.load() == 0 && !walked) {
+            std::this_thread::yield();
+        }
+        progress.Cancel();
+    });
+    const bool completed = scanner.ScanSide(Q(tree.Root()), map, 0, false, ui);
+    walked = true;
+    watcher.join();
+    map.Finish();
+    // Either the walk ended before the cancel or its entries were dropped.
+    EXPECT_EQ(map.Size(), completed ? 2200u : 0u);
+    EXPECT_GT(progress.FoldersRead.load(), 0);
 }
 
 TEST(ScannerAsUnprivileged, UnreadableFoldersAreReportedAsKeyPrefixes) {

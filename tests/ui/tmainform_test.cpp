@@ -131,6 +131,59 @@ TEST(TMainForm, TheScanDialogKeepsTheFocusAndEscCancels) {
     EXPECT_FALSE(dialog->isVisible());
 }
 
+// Cancels the scan the moment its dialog shows, before the walk has read a folder.
+class CancelOnShow : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            static_cast<QWidget*>(watched)->findChild<QPushButton*>("CancelBut")->click();
+        }
+        return false;
+    }
+};
+
+// A scan cancelled in its walk leaves the list exactly as it was: the rows, their selection and
+// the column widths the user set, whichever way the scan was started.
+TEST(TMainForm, AScanCancelledInItsWalkLeavesTheListAsItWas) {
+    const std::function<void(Window&)> starts[] = {
+        [](Window& w) { w.form.findChild<QPushButton*>("Compare")->click(); },
+        [](Window& w) { w.Trigger("CompareMenu"); },
+    };
+    for (const auto& start : starts) {
+        Window w;
+        w.TypeJob();
+        w.form.findChild<QPushButton*>("Compare")->click();
+        ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
+        QTableView* list = w.form.MainList();
+        const int rows = list->model()->rowCount();
+        ASSERT_GT(rows, 1);
+        list->selectRow(1);
+        list->setColumnWidth(2, 1);  // the source size, narrower than its values
+        const int narrowed = list->columnWidth(2);
+        w.tree.File("src/later.txt", "l");
+
+        auto* dialog = w.form.findChild<QDialog*>("TScanDlg");
+        ASSERT_NE(dialog, nullptr);
+        CancelOnShow cancel;
+        dialog->installEventFilter(&cancel);
+        start(w);
+        ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
+        dialog->removeEventFilter(&cancel);
+
+        EXPECT_FALSE(w.form.Commands().Driver.LastScanCompleted);
+        EXPECT_EQ(list->model()->rowCount(), rows);
+        ASSERT_EQ(list->selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(list->selectionModel()->selectedRows().front().row(), 1);
+        EXPECT_EQ(list->columnWidth(2), narrowed);
+
+        // A scan that gets as far as new rows widens the column to its values again.
+        w.form.findChild<QPushButton*>("Compare")->click();
+        ASSERT_TRUE(WaitFor([&] { return !w.form.Busy(); }));
+        EXPECT_EQ(list->model()->rowCount(), rows + 1);
+        EXPECT_GT(list->columnWidth(2), narrowed);
+    }
+}
+
 TEST(TMainForm, HeaderClickSortsAndKeepsTheSelection) {
     Window w;
     w.TypeJob();
