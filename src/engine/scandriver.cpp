@@ -198,6 +198,8 @@ void ScanDriver::CompareClick(CompareJob& job) {
     // other side looks one-sided (and a later mirror would not delete it).
     RemoveEntriesInside(*sourceMap, scanner.UnreadablePrefixes());
     RemoveEntriesInside(*targetMap, scanner.UnreadablePrefixes());
+    RemoveFolders(*sourceMap, scanner.NestedRootPrefixes());
+    RemoveFolders(*targetMap, scanner.NestedRootPrefixes());
 
     // From here the rows and the maps they point into change: the list lets go of them first.
     m_interaction.SuspendListRepaint(true);

@@ -280,8 +280,15 @@ void Scanner::ScanTree(const Walk& walk, const std::string& fullPath, const QStr
             continue;
         }
         const QString childRelative = JoinPath(relativePath, name);
-        if (visibility.IsRoot(entry.identity) ||
-            !visibility.WalksFolder(name, JoinPath(walk.root, childRelative), walk.isTarget)) {
+        if (!visibility.WalksFolder(name, JoinPath(walk.root, childRelative), walk.isTarget)) {
+            continue;
+        }
+        // Another root of the job is no part of this tree (a target inside its source would
+        // copy into itself). It is left out here, and the folder at its place on the other side
+        // later too, so that neither looks one-sided and neither is copied or deleted.
+        if (visibility.IsRoot(entry.identity)) {
+            const std::lock_guard lock(m_foldersMutex);
+            m_nestedRootPrefixes.append(walk.keyPrefix + childRelative + u'/');
             continue;
         }
         if (c.ListDirs) {
@@ -310,7 +317,7 @@ void Scanner::RecordUnreadable(const Walk& walk, const QString& relativePath, in
     const QString prefix =
         relativePath.isEmpty() ? walk.keyPrefix : walk.keyPrefix + relativePath + u'/';
     const QString reason = ErrorMessage(error);
-    const std::lock_guard lock(m_unreadableMutex);
+    const std::lock_guard lock(m_foldersMutex);
     m_unreadablePaths.append(JoinPath(walk.root, relativePath) + QStringLiteral(": ") + reason);
     if (!m_unreadablePrefixes.contains(prefix)) {
         m_unreadablePrefixes.append(prefix);
@@ -335,6 +342,21 @@ void RemoveEntriesInside(EntryMap& map, const QStringList& prefixes) {
                 return false;
             }
             if (set.contains(key.left(slash + 1).toString())) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+void RemoveFolders(EntryMap& map, const QStringList& prefixes) {
+    if (prefixes.isEmpty()) {
+        return;
+    }
+    map.RemoveIf([&](const EntryRecord& record) {
+        const QStringView key = record.Key();
+        for (const QString& prefix : prefixes) {
+            if (key.startsWith(prefix)) {
                 return true;
             }
         }

@@ -68,6 +68,9 @@ public:
     // Read them after the walks have returned.
     const QStringList& UnreadablePaths() const { return m_unreadablePaths; }
     const QStringList& UnreadablePrefixes() const { return m_unreadablePrefixes; }
+    // The key prefixes of folders that are other roots of the job, found inside a tree and left
+    // out there ("sub/dir/"). RemoveFolders takes the same folders out of the other side.
+    const QStringList& NestedRootPrefixes() const { return m_nestedRootPrefixes; }
 
 private:
     struct Walk;
@@ -83,13 +86,17 @@ private:
     void RecordUnreadable(const Walk& walk, const QString& relativePath, int error);
 
     const ScanContext& m_context;
-    std::mutex m_unreadableMutex;
+    std::mutex m_foldersMutex;
     QStringList m_unreadablePaths;
     QStringList m_unreadablePrefixes;
+    QStringList m_nestedRootPrefixes;
 };
 
 // Drops every entry of `map` whose key starts with one of `prefixes` (as UnreadablePrefixes
 // gives them); the folders' own entries ("sub/dir/ <DIR>") stay.
 void RemoveEntriesInside(EntryMap& map, const QStringList& prefixes);
+// Drops every entry of `map` whose key starts with one of `prefixes`, the folders' own entries
+// ("sub/dir/ <DIR>") included.
+void RemoveFolders(EntryMap& map, const QStringList& prefixes);
 
 }  // namespace velmora

@@ -348,6 +348,25 @@ TEST(DataSafety, ATreeNeverHoldsTheOtherTree) {
         EXPECT_EQ(f.Read("src/backup/a.txt"), "a");
         EXPECT_FALSE(f.Exists("src/backup/backup"));
     }
+    {
+        SCOPED_TRACE("one pair's source inside another pair's source, mirrored");
+        test::FileOpsFixture f;
+        f.tree.File("a/sub/f.txt", "1").File("a/g.txt", "g");
+        f.tree.File("b/sub/f.txt", "2").File("b/sub/only-b.txt", "k").File("b/stale.txt", "s");
+        f.tree.Dir("c");
+        f.job.Source = f.Q("a") + ";" + f.Q("a/sub");
+        f.job.Target = f.Q("b") + ";" + f.Q("c");
+        f.settings.UseAPI = true;
+        f.Scan();
+        EXPECT_EQ(f.Row("1/sub/ <DIR>"), nullptr);
+        EXPECT_EQ(f.Row("1/sub/only-b.txt"), nullptr);
+        f.update.MirrorClick();
+        EXPECT_EQ(f.Read("b/sub/f.txt"), "2");
+        EXPECT_EQ(f.Read("b/sub/only-b.txt"), "k");
+        EXPECT_FALSE(f.Exists("b/stale.txt"));
+        EXPECT_EQ(f.Read("b/g.txt"), "g");
+        EXPECT_EQ(f.Read("c/f.txt"), "1");
+    }
 }
 
 // A chain of folders whose full path is longer than the system takes: the scan cannot list the
