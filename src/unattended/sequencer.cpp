@@ -89,8 +89,10 @@ SequenceResult UnattendedSequencer::RunUnattended() {
     }
     const int unconfirmed = m_operations.UnconfirmedDeletions - unconfirmedBefore;
     if (unconfirmed > 0) {
+        // With /q only a folder's own question can still be answered No (a hidden run does).
         result.problems.append(
-            QStringLiteral("%1 deletion(s) were not confirmed; add /q to allow them")
+            (model.Quit ? QStringLiteral("%1 deletion(s) were not confirmed")
+                        : QStringLiteral("%1 deletion(s) were not confirmed; add /q to allow them"))
                 .arg(unconfirmed));
     }
     const int failures = m_operations.FailureCount - failuresBefore;

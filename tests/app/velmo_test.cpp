@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "desktopentryparser.h"
+#include "platform/dirlisting.h"
 #include "platform/fileio.h"
 #include "temptree.h"
 #include "unattended/launcherfile.h"
@@ -250,6 +251,14 @@ TEST_F(Velmo, WorkLeftUndoneShowsInTheExitStatus) {
         << outcome.errors.toStdString();
     EXPECT_EQ(Read("B/stale.txt"), "old");
     EXPECT_EQ(Read("B/new.txt"), "fresh");
+    // With /q, a folder's deletion is still a question that a hidden run answers No: no advice
+    // to add what is already there.
+    tree.File("B/old/x.txt", "x");
+    outcome = Run({"/s", Q("A"), "/t", Q("B"), "/m", "/q", "/h", "/d"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.errors.endsWith("velmo: error: 1 deletion(s) were not confirmed\n"))
+        << outcome.errors.toStdString();
+    EXPECT_TRUE(IsExistingDirectory(tree.Path("B/old")));  // its file went, the folder stays
 }
 
 TEST_F(Velmo, MessagesAreOneLineEachWithTheirKind) {
