@@ -13,6 +13,7 @@
 #include "platform/daycount.h"
 #include "platform/dirlisting.h"
 #include "platform/fileitems.h"
+#include "platform/memoryrelease.h"
 #include "platform/namecodec.h"
 
 namespace velmora {
@@ -256,13 +257,19 @@ void ScanDriver::BuildRows(const CompareJob& job, const ComparisonOptions& optio
     Results.NewerTargetCount = 0;
     Results.RowList.clear();
     Results.RowList.shrink_to_fit();
+    // Every key of either side gives at most one row: reserved once, the list never doubles
+    // (with a copy) while a million rows are added.
+    Results.RowList.reserve(Results.SourceMap->Size() + Results.TargetMap->Size());
 
     stage(QStringLiteral("Generating main list: please wait (or press ESC)"));
     GenerateRows(RowRules(job, options, Results.EffectiveTolerance));
+    ReleaseUnusedCapacity(Results.RowList);
 
     dialog.cancelEnabled = false;
     stage(QStringLiteral("Sorting main list: please wait"));
     SortRows(Results.RowList, SortOrder, Results.PairCount, SymbolOrder);
+    // What the walk, the last rows and the sort freed: the heap would keep it, scattered.
+    ReleaseFreedMemory();
     m_interaction.SuspendListRepaint(false);
 
     Status.selectionText = SelectionText(Results.NewerSourceCount + Results.NewerTargetCount);
