@@ -257,6 +257,9 @@ void ScanDriver::BuildRows(const CompareJob& job, const ComparisonOptions& optio
     Results.NewerTargetCount = 0;
     Results.RowList.clear();
     Results.RowList.shrink_to_fit();
+    // The walk's buffers and the last rows are freed: their room goes back before the rows and
+    // the sort's keys take new room, which would otherwise come on top of it.
+    ReleaseFreedMemory();
     // Every key of either side gives at most one row: reserved once, the list never doubles
     // (with a copy) while a million rows are added.
     Results.RowList.reserve(Results.SourceMap->Size() + Results.TargetMap->Size());
@@ -268,7 +271,7 @@ void ScanDriver::BuildRows(const CompareJob& job, const ComparisonOptions& optio
     dialog.cancelEnabled = false;
     stage(QStringLiteral("Sorting main list: please wait"));
     SortRows(Results.RowList, SortOrder, Results.PairCount, SymbolOrder);
-    // What the walk, the last rows and the sort freed: the heap would keep it, scattered.
+    // The sort's transients: the heap would keep their room.
     ReleaseFreedMemory();
     m_interaction.SuspendListRepaint(false);
 
