@@ -2,7 +2,6 @@
 
 #include "engine/selection.h"
 #include "engine/sorting.h"
-#include "platform/memoryrelease.h"
 
 namespace velmora {
 
@@ -16,8 +15,6 @@ void ResultListCommands::MainListColumnClick(int tag) {
     ApplyColumnClick(m_driver.SortOrder, tag);
     SortRows(m_driver.Results.RowList, m_driver.SortOrder, m_driver.Results.PairCount,
              m_driver.SymbolOrder);
-    // The heap would keep the room of the sort's keys.
-    ReleaseFreedMemory();
 }
 
 void ResultListCommands::SelectDifClick() {

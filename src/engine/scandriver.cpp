@@ -271,8 +271,6 @@ void ScanDriver::BuildRows(const CompareJob& job, const ComparisonOptions& optio
     dialog.cancelEnabled = false;
     stage(QStringLiteral("Sorting main list: please wait"));
     SortRows(Results.RowList, SortOrder, Results.PairCount, SymbolOrder);
-    // The sort's transients: the heap would keep their room.
-    ReleaseFreedMemory();
     m_interaction.SuspendListRepaint(false);
 
     Status.selectionText = SelectionText(Results.NewerSourceCount + Results.NewerTargetCount);

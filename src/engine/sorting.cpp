@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/sortkeystore.h"
+#include "platform/memoryrelease.h"
 
 namespace velmora {
 
@@ -54,9 +55,10 @@ int Compare(const SymbolItem& a, const SymbolItem& b) {
     return a.position - b.position;
 }
 
-// The items of all rows, sorted: by the column, then by the position before the sort.
+// The new order of the rows (where each one was before), sorted by the items `itemOf` makes:
+// by the column, then by the position before the sort. Only the order outlives the items.
 template <typename ItemOf>
-auto SortedItems(const std::vector<TMyListItem>& rows, int upDown, ItemOf itemOf) {
+std::vector<uint32_t> SortedOrder(const std::vector<TMyListItem>& rows, int upDown, ItemOf itemOf) {
     using Item = decltype(itemOf(rows.front()));
     std::vector<Item> items;
     items.reserve(rows.size());
@@ -72,21 +74,26 @@ auto SortedItems(const std::vector<TMyListItem>& rows, int upDown, ItemOf itemOf
         }
         return a.index < b.index;
     });
-    return items;
+    std::vector<uint32_t> order;
+    order.reserve(items.size());
+    for (const Item& item : items) {
+        order.push_back(item.index);
+    }
+    return order;
 }
 
-// The rows in the items' order; only the items' indexes are read (a text item's key may be gone).
-// A copy, made once the keys are freed and smaller than they were: moving the rows in place
-// along the permutation's cycles, one dependent cache miss after the other, takes several times
-// as long.
-template <typename Item>
-void PutInOrder(std::vector<TMyListItem>& rows, const std::vector<Item>& items) {
+// A copy, made once the keys and items are freed and their room given back, so that it does not
+// come on top of them: moving the rows in place along the permutation's cycles would save the
+// copy but, one dependent cache miss after the other, take several times as long.
+void PutInOrder(std::vector<TMyListItem>& rows, const std::vector<uint32_t>& order) {
+    ReleaseFreedMemory();
     std::vector<TMyListItem> sorted;
     sorted.reserve(rows.size());
-    for (const Item& item : items) {
-        sorted.push_back(rows[item.index]);
+    for (const uint32_t index : order) {
+        sorted.push_back(rows[index]);
     }
     rows = std::move(sorted);
+    ReleaseFreedMemory();
 }
 
 // One sort key per distinct text. Rows of one folder usually follow each other and share the
@@ -130,13 +137,12 @@ struct PairText {
     QStringView text;
 };
 
-// The text items of all rows, sorted. Their keys are freed on return, before the rows are copied
-// in the new order, so that the two never take room at the same time.
+// SortedOrder by the texts `textOf` gives, through their sort keys.
 template <typename TextOf>
-std::vector<TextItem> SortedTextItems(const std::vector<TMyListItem>& rows, int upDown,
+std::vector<uint32_t> SortedTextOrder(const std::vector<TMyListItem>& rows, int upDown,
                                       bool rememberAll, TextOf textOf) {
     TextKeys keys(rememberAll);
-    return SortedItems(rows, upDown, [&](const TMyListItem& row) {
+    return SortedOrder(rows, upDown, [&](const TMyListItem& row) {
         const PairText cell = textOf(row);
         return TextItem{keys.KeyOf(cell.text), cell.pairNumber, 0};
     });
@@ -192,13 +198,13 @@ void SortRows(std::vector<TMyListItem>& rows, const SortState& state, int pairCo
     const Column column = ColumnOfTag(state.Sort);
     switch (column) {
         case Column::Name:
-            PutInOrder(rows, SortedTextItems(rows, upDown, false, [](const TMyListItem& row) {
+            PutInOrder(rows, SortedTextOrder(rows, upDown, false, [](const TMyListItem& row) {
                            return PairText{0, row.Caption()};
                        }));
             break;
         case Column::Path:
             PutInOrder(
-                rows, SortedTextItems(rows, upDown, true, [pairCount](const TMyListItem& row) {
+                rows, SortedTextOrder(rows, upDown, true, [pairCount](const TMyListItem& row) {
                     const QStringView cell = PathCell(row.Key(), pairCount);
                     return pairCount <= 1 ? PairText{0, cell}
                                           : PairText{PairNumberOf(cell), AfterFirstSlash(cell)};
@@ -206,7 +212,7 @@ void SortRows(std::vector<TMyListItem>& rows, const SortState& state, int pairCo
             break;
         case Column::SourceSize:
         case Column::TargetSize:
-            PutInOrder(rows, SortedItems(rows, upDown, [column](const TMyListItem& row) {
+            PutInOrder(rows, SortedOrder(rows, upDown, [column](const TMyListItem& row) {
                            return SizeItem{
                                column == Column::SourceSize ? row.SourceSize() : row.TargetSize(),
                                0};
@@ -214,14 +220,14 @@ void SortRows(std::vector<TMyListItem>& rows, const SortState& state, int pairCo
             break;
         case Column::SourceDate:
         case Column::TargetDate:
-            PutInOrder(rows, SortedItems(rows, upDown, [column](const TMyListItem& row) {
+            PutInOrder(rows, SortedOrder(rows, upDown, [column](const TMyListItem& row) {
                            return TimeItem{
                                column == Column::SourceDate ? row.SourceTime() : row.TargetTime(),
                                0};
                        }));
             break;
         case Column::Symbol:
-            PutInOrder(rows, SortedItems(rows, upDown, [&symbolOrder](const TMyListItem& row) {
+            PutInOrder(rows, SortedOrder(rows, upDown, [&symbolOrder](const TMyListItem& row) {
                            return SymbolItem{
                                static_cast<int32_t>(symbolOrder.indexOf(SymbolGlyph(row.Symbol))),
                                0};
