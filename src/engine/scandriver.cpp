@@ -261,12 +261,12 @@ void ScanDriver::BuildRows(const CompareJob& job, const ComparisonOptions& optio
     // the sort's keys take new room, which would otherwise come on top of it.
     ReleaseFreedMemory();
     // Every key of either side gives at most one row: reserved once, the list never doubles
-    // (with a copy) while a million rows are added.
+    // (with a copy) while a million rows are added. The room left over is never touched, and
+    // the sort's copy below has the exact size.
     Results.RowList.reserve(Results.SourceMap->Size() + Results.TargetMap->Size());
 
     stage(QStringLiteral("Generating main list: please wait (or press ESC)"));
     GenerateRows(RowRules(job, options, Results.EffectiveTolerance));
-    ReleaseUnusedCapacity(Results.RowList);
 
     dialog.cancelEnabled = false;
     stage(QStringLiteral("Sorting main list: please wait"));
