@@ -24,7 +24,6 @@ struct TMyListItem {
     const EntryRecord* SourceEntry = nullptr;  // nullptr when the source is missing
     const EntryRecord* TargetEntry = nullptr;  // nullptr when the target is missing
     int32_t SortIndex = 0;  // position before the last sort; tie-break of sorting
-    int32_t ImageIndex = -1;
     ResultSymbol Symbol = ResultSymbol::Equal;
     bool Selected = true;  // the row's selection in the list
     // Its archive or backup copy failed: the row is neither copied nor deleted, so that the
@@ -67,6 +66,10 @@ struct RowRules {
     ComparisonOptions Options;
     TimeRules Times;
 };
+
+// A scan may hold a million rows at once. The icon is not kept either: the list looks it up per
+// file type for the rows it shows.
+static_assert(sizeof(TMyListItem) <= 24);
 
 // Decides whether the key gets a row and with which symbol, selection and counter; appends the
 // row to `results.RowList` and counts it. Either entry may be missing, not both.

@@ -13,6 +13,7 @@
 #include "platform/daycount.h"
 #include "platform/dirlisting.h"
 #include "platform/fileitems.h"
+#include "platform/memoryrelease.h"
 #include "platform/namecodec.h"
 
 namespace velmora {
@@ -263,6 +264,13 @@ void ScanDriver::BuildRows(const CompareJob& job, const ComparisonOptions& optio
     Results.NewerTargetCount = 0;
     Results.RowList.clear();
     Results.RowList.shrink_to_fit();
+    // The walk's buffers and the last rows are freed: their room goes back before the rows and
+    // the sort's keys take new room, which would otherwise come on top of it.
+    ReleaseFreedMemory();
+    // Every key of either side gives at most one row: reserved once, the list never doubles
+    // (with a copy) while a million rows are added. The room left over is never touched, and
+    // the sort's copy below has the exact size.
+    Results.RowList.reserve(Results.SourceMap->Size() + Results.TargetMap->Size());
 
     stage(QStringLiteral("Generating main list: please wait (or press ESC)"));
     GenerateRows(RowRules(job, options, Results.EffectiveTolerance));

@@ -26,7 +26,8 @@ void ApplyColumnClick(SortState& state, int tag);
 
 // Sorts the rows by the state's column and direction. Each row's SortIndex becomes its position
 // before the sort, and rows that compare equal keep that relative order in both directions.
-// Selection flags travel with their rows. Not cancellable; any thread.
+// Selection flags travel with their rows. The memory the sort takes for a while goes back to the
+// system (ReleaseFreedMemory) before it returns. Not cancellable; any thread.
 void SortRows(std::vector<TMyListItem>& rows, const SortState& state, int pairCount,
               const QString& symbolOrder);
 

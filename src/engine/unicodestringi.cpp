@@ -2,7 +2,9 @@
 
 #include <unicode/ucol.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace velmora {
 
@@ -86,15 +88,21 @@ void UnicodeStringI::AppendSortKey(QStringView text, std::string& out) const {
     size_t capacity = static_cast<size_t>(text.size()) * 4 + 16;
     for (;;) {
         out.resize(start + capacity);
-        const int32_t needed = ucol_getSortKey(
-            Collator(), text.utf16(), static_cast<int32_t>(text.size()),
-            reinterpret_cast<uint8_t*>(out.data() + start), static_cast<int32_t>(capacity));
-        if (static_cast<size_t>(needed) <= capacity) {
-            out.resize(start + static_cast<size_t>(needed));
+        const size_t needed = SortKey(text, out.data() + start, capacity);
+        if (needed <= capacity) {
+            out.resize(start + needed);
             return;
         }
-        capacity = static_cast<size_t>(needed);
+        capacity = needed;
     }
+}
+
+size_t UnicodeStringI::SortKey(QStringView text, char* out, size_t capacity) const {
+    const auto room = static_cast<int32_t>(
+        std::min(capacity, static_cast<size_t>(std::numeric_limits<int32_t>::max())));
+    return static_cast<size_t>(ucol_getSortKey(Collator(), text.utf16(),
+                                               static_cast<int32_t>(text.size()),
+                                               reinterpret_cast<uint8_t*>(out), room));
 }
 
 }  // namespace velmora

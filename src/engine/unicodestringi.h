@@ -28,6 +28,10 @@ public:
     // Appends the collation sort key of `text`, including its terminating zero byte; memcmp of
     // two sort keys orders as Compare does. Sort keys contain no other zero byte.
     void AppendSortKey(QStringView text, std::string& out) const;
+    // The same key written to `out` when it fits in `capacity` bytes; returns its length, zero
+    // byte included. A longer key leaves `out` undefined: the caller tries again with room for
+    // the length returned (`out` may be null when `capacity` is 0).
+    size_t SortKey(QStringView text, char* out, size_t capacity) const;
 
     // The locale whose collation is in use ("" for the root collation).
     const std::string& LocaleName() const { return m_locale; }

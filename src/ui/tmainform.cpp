@@ -36,6 +36,7 @@
 #include "ui/jobpanel.h"
 #include "ui/menukeysfirst.h"
 #include "ui/rowdelegate.h"
+#include "ui/selectedrows.h"
 #include "ui/tdropdirs.h"
 
 namespace velmora {
@@ -233,7 +234,7 @@ void TMainForm::MenuOpening(QMenu* menu) {
     // While a command runs its results are being changed on the worker: only the commands
     // that need no rows are offered.
     const bool busy = Busy();
-    const int selected = busy ? 0 : m_mainList->selectionModel()->selectedRows().size();
+    const int selected = busy ? 0 : SelectedRowCount(*m_mainList->selectionModel());
     const ScanResults& results = m_commands.Driver.Results;
     m_surfaces->ApplyEnabling(*menu, [&](CommandEnabling rule) {
         return rule == CommandEnabling::Always ||
@@ -510,11 +511,7 @@ void TMainForm::SelectionChanged() {
     if (Busy()) {
         return;
     }
-    int selected = 0;
-    for (const QItemSelectionRange& range : m_mainList->selectionModel()->selection()) {
-        selected += range.height();
-    }
-    m_selectionPanel->setText(SelectionText(selected));
+    m_selectionPanel->setText(SelectionText(SelectedRowCount(*m_mainList->selectionModel())));
 }
 
 QString TMainForm::StatusText(int panel) const {

@@ -89,6 +89,19 @@ TEST(Sorting, PathSortOrdersPairsByNumberThenPathsWithoutCase) {
     EXPECT_EQ(test::RowKeys(r), QStringList({"2/x", "2/A/y", "2/a/z", "2/b/x", "10/a/x"}));
 }
 
+TEST(Sorting, PathSortGathersTheRowsOfAFolderFromAnywhereInTheList) {
+    test::RowFixture rows;
+    // As another sort leaves them: the rows of one folder far apart.
+    for (const char* key : {"b/1", "A/2", "b/3", "a/4", "c/5", "B/6"}) {
+        rows.Add(key, u'>', Sized(1), std::nullopt);
+    }
+    ScanResults& r = rows.Build(1);
+    SortRows(r.RowList, {TagOf(Column::Path), 1}, 1, kDefaultOrder);
+    EXPECT_EQ(test::RowKeys(r), QStringList({"A/2", "a/4", "b/1", "b/3", "B/6", "c/5"}));
+    SortRows(r.RowList, {TagOf(Column::Path), -1}, 1, kDefaultOrder);
+    EXPECT_EQ(test::RowKeys(r), QStringList({"c/5", "b/1", "b/3", "B/6", "A/2", "a/4"}));
+}
+
 TEST(Sorting, NameSortIgnoresCaseAndSelectionTravelsWithTheRows) {
     test::RowFixture rows;
     rows.Add("z/b.txt", u'>', Sized(1), std::nullopt, true)
