@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <numeric>
 
 #include "engine/unicodestringi.h"
 #include "platform/attributes.h"
@@ -207,30 +208,55 @@ void EntryMap::Finish() {
     }
     m_pending.clear();
 
-    // A heap of the runs by their next record; of identical keys the earlier run goes first.
-    const auto later = [&](size_t a, size_t b) {
+    // A heap of the runs by their next record: the run whose record comes first on top; of
+    // identical keys a folder's own entry, then the earlier run. One comparison of the keys
+    // decides, and taking a record moves the top run down once instead of out and in again.
+    const auto before = [&](uint32_t a, uint32_t b) {
         const EntryRecord& recordA = records[runs[a].next];
         const EntryRecord& recordB = records[runs[b].next];
-        if (RecordBefore(recordB, recordA)) {
-            return true;
+        const int keys = CompareEntryKeys(recordA, recordB);
+        if (keys != 0) {
+            return keys < 0;
         }
-        return !RecordBefore(recordA, recordB) && b < a;
+        if (recordA.IsDirectory() != recordB.IsDirectory()) {
+            return recordA.IsDirectory();
+        }
+        return a < b;
     };
-    std::vector<size_t> heap;
-    for (size_t r = 0; r < runs.size(); ++r) {
-        heap.push_back(r);
+    std::vector<uint32_t> heap(runs.size());
+    std::iota(heap.begin(), heap.end(), 0u);
+    const auto siftDown = [&](size_t at) {
+        const uint32_t item = heap[at];
+        for (;;) {
+            size_t child = 2 * at + 1;
+            if (child >= heap.size()) {
+                break;
+            }
+            if (child + 1 < heap.size() && before(heap[child + 1], heap[child])) {
+                ++child;
+            }
+            if (!before(heap[child], item)) {
+                break;
+            }
+            heap[at] = heap[child];
+            at = child;
+        }
+        heap[at] = item;
+    };
+    for (size_t at = heap.size() / 2; at-- > 0;) {
+        siftDown(at);
     }
-    std::make_heap(heap.begin(), heap.end(), later);
     std::vector<uint32_t> order;
     order.reserve(total);
     while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), later);
-        Run& run = runs[heap.back()];
+        Run& run = runs[heap.front()];
         order.push_back(run.next++);
         if (run.next == run.end) {
+            heap.front() = heap.back();
             heap.pop_back();
-        } else {
-            std::push_heap(heap.begin(), heap.end(), later);
+        }
+        if (!heap.empty()) {
+            siftDown(0);
         }
     }
     Permute(records, order);

@@ -23,9 +23,9 @@ namespace velmora {
 
 namespace {
 
-// Measured on a virtual disk with 2 cores, 2 x 1,000,000 files: more threads than this gained
-// nothing cold and cost time warm.
-constexpr unsigned kScanThreadsPerDevice = 8;
+// Measured on a virtual disk with 2 cores, 2 x 1,000,000 files, cold: 2 threads 16.6 s, 4 12.2 s,
+// 8 9.8 s, 16 8.9 s, 32 8.9 s; warm all within 3.0-3.3 s.
+constexpr unsigned kScanThreadsPerDevice = 16;
 constexpr int kMaxScanThreads = 64;
 
 // Roots that cannot be examined go with each other; their walks find nothing anyway.
