@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <numeric>
 
 #include "engine/unicodestringi.h"
@@ -35,30 +34,6 @@ bool RecordBefore(const EntryRecord& a, const EntryRecord& b) {
     }
     // Identical keys within one walk: a folder's own entry and a file named " <DIR>" inside it.
     return a.IsDirectory() && !b.IsDirectory();
-}
-
-// Puts records into the order `order` gives (the record at position i moves to where i is
-// listed) without a second copy of the records: each cycle of the permutation is rotated through
-// one spare record. `order` is used up.
-void Permute(std::vector<EntryRecord>& records, std::vector<uint32_t>& order) {
-    constexpr uint32_t kDone = UINT32_MAX;
-    for (size_t start = 0; start < order.size(); ++start) {
-        if (order[start] == kDone || order[start] == start) {
-            continue;
-        }
-        const EntryRecord spare = records[start];
-        size_t at = start;
-        for (;;) {
-            const size_t from = order[at];
-            order[at] = kDone;
-            if (from == start) {
-                records[at] = spare;
-                break;
-            }
-            records[at] = records[from];
-            at = from;
-        }
-    }
 }
 
 }  // namespace
@@ -173,47 +148,35 @@ void EntryMap::Finish() {
         return;
     }
     // Every run, in insertion order: what is already finished, then each block of each adopted
-    // collector. The records are gathered once into the final vector, each block given back as
-    // soon as it is copied; the runs are merged into a list of positions, and the records moved
-    // to their places in the vector itself.
+    // collector. They are merged straight into a vector of the final size, and a block is given
+    // back as soon as its last record has been taken.
     struct Run {
-        uint32_t next;
-        uint32_t end;
+        const EntryRecord* next;
+        const EntryRecord* end;
+        PageBlock* pages;  // the block to give back when the run is used up; none for the old map
     };
     std::vector<Run> runs;
-    size_t total = m_records.size();
+    std::vector<EntryRecord> finished = std::move(m_records);
+    size_t total = finished.size();
+    if (!finished.empty()) {
+        runs.push_back({finished.data(), finished.data() + finished.size(), nullptr});
+    }
     for (EntryCollector& collector : m_pending) {
         collector.Sort();
         total += collector.Size();
-    }
-    if (total >= UINT32_MAX) {
-        throw std::bad_alloc();  // positions are 32 bits; four billion entries exceed memory anyway
-    }
-    std::vector<EntryRecord> records = std::move(m_records);
-    if (!records.empty()) {
-        runs.push_back({0, static_cast<uint32_t>(records.size())});
-    }
-    records.reserve(total);
-    for (EntryCollector& collector : m_pending) {
         for (EntryCollector::RecordBlock& block : collector.m_blocks) {
-            const auto start = static_cast<uint32_t>(records.size());
-            records.insert(records.end(), block.Records(), block.Records() + block.count);
-            block.pages = PageBlock();
             if (block.count > 0) {
-                runs.push_back({start, static_cast<uint32_t>(records.size())});
+                runs.push_back({block.Records(), block.Records() + block.count, &block.pages});
             }
         }
-        collector.m_blocks.clear();
-        m_storage.push_back(std::move(collector));
     }
-    m_pending.clear();
 
     // A heap of the runs by their next record: the run whose record comes first on top; of
     // identical keys a folder's own entry, then the earlier run. One comparison of the keys
     // decides, and taking a record moves the top run down once instead of out and in again.
-    const auto before = [&](uint32_t a, uint32_t b) {
-        const EntryRecord& recordA = records[runs[a].next];
-        const EntryRecord& recordB = records[runs[b].next];
+    const auto before = [&](size_t a, size_t b) {
+        const EntryRecord& recordA = *runs[a].next;
+        const EntryRecord& recordB = *runs[b].next;
         const int keys = CompareEntryKeys(recordA, recordB);
         if (keys != 0) {
             return keys < 0;
@@ -223,10 +186,10 @@ void EntryMap::Finish() {
         }
         return a < b;
     };
-    std::vector<uint32_t> heap(runs.size());
-    std::iota(heap.begin(), heap.end(), 0u);
+    std::vector<size_t> heap(runs.size());
+    std::iota(heap.begin(), heap.end(), size_t{0});
     const auto siftDown = [&](size_t at) {
-        const uint32_t item = heap[at];
+        const size_t item = heap[at];
         for (;;) {
             size_t child = 2 * at + 1;
             if (child >= heap.size()) {
@@ -246,12 +209,19 @@ void EntryMap::Finish() {
     for (size_t at = heap.size() / 2; at-- > 0;) {
         siftDown(at);
     }
-    std::vector<uint32_t> order;
-    order.reserve(total);
+    std::vector<EntryRecord> merged;
+    merged.reserve(total);
     while (!heap.empty()) {
         Run& run = runs[heap.front()];
-        order.push_back(run.next++);
+        const EntryRecord& record = *run.next++;
+        // Of identical keys the first stays.
+        if (merged.empty() || CompareEntryKeys(merged.back(), record) != 0) {
+            merged.push_back(record);
+        }
         if (run.next == run.end) {
+            if (run.pages != nullptr) {
+                *run.pages = PageBlock();
+            }
             heap.front() = heap.back();
             heap.pop_back();
         }
@@ -259,14 +229,12 @@ void EntryMap::Finish() {
             siftDown(0);
         }
     }
-    Permute(records, order);
-    // Of identical keys the first stays.
-    records.erase(std::unique(records.begin(), records.end(),
-                              [](const EntryRecord& a, const EntryRecord& b) {
-                                  return CompareEntryKeys(a, b) == 0;
-                              }),
-                  records.end());
-    m_records = std::move(records);
+    for (EntryCollector& collector : m_pending) {
+        collector.m_blocks.clear();
+        m_storage.push_back(std::move(collector));
+    }
+    m_pending.clear();
+    m_records = std::move(merged);
 }
 
 void EntryMap::Insert(QStringView key, const EntryData& data) {
