@@ -110,28 +110,33 @@ TEST(RemoteProtocol, HostileOrBrokenMessagesFailWithoutTakingAnything) {
         {"another type", {0x10, hello}, hellos},
         {"a truncated hello", {0x01, hello.substr(0, hello.size() - 1)}, hellos},
         {"stray bytes after a hello", {0x01, hello + "!"}, hellos},
-        {"the wrong magic", {0x01, Payload([](WireWriter& out) {
-                                 out.Bytes("velmora-remotE");
-                                 out.U16(1);
-                                 out.U16(1);
-                                 out.Bytes("");
-                             })},
+        {"the wrong magic",
+         {0x01, Payload([](WireWriter& out) {
+              out.Bytes("velmora-remotE");
+              out.U16(1);
+              out.U16(1);
+              out.Bytes("");
+          })},
          hellos},
-        {"lowest above highest", {0x01, Payload([](WireWriter& out) {
-                                      out.Bytes(kHelloMagic);
-                                      out.U16(2);
-                                      out.U16(1);
-                                      out.Bytes("");
-                                  })},
+        {"lowest above highest",
+         {0x01, Payload([](WireWriter& out) {
+              out.Bytes(kHelloMagic);
+              out.U16(2);
+              out.U16(1);
+              out.Bytes("");
+          })},
          hellos},
-        {"a byte string longer than the payload", {0x23, Payload([](WireWriter& out) {
-                                                       out.U32(0xFFFFFFFF);
-                                                       out.Bytes("a");
-                                                   })},
+        {"a byte string longer than the payload",
+         {0x23, Payload([](WireWriter& out) {
+              out.U32(0xFFFFFFFF);
+              out.Bytes("a");
+          })},
          folders},
-        {"a folder path that climbs", {0x23, Payload([](WireWriter& out) { out.Bytes("a/../b"); })},
+        {"a folder path that climbs",
+         {0x23, Payload([](WireWriter& out) { out.Bytes("a/../b"); })},
          folders},
-        {"an absolute folder path", {0x23, Payload([](WireWriter& out) { out.Bytes("/etc"); })},
+        {"an absolute folder path",
+         {0x23, Payload([](WireWriter& out) { out.Bytes("/etc"); })},
          folders},
         {"four billion entries in a few bytes",
          {0x24, Payload([](WireWriter& out) { out.U32(0xFFFFFFFF); })},
@@ -141,50 +146,56 @@ TEST(RemoteProtocol, HostileOrBrokenMessagesFailWithoutTakingAnything) {
         {"an entry name with a NUL byte", {0x24, entryName(std::string("a\0b", 3))}, entries},
         {"an empty entry name", {0x24, entryName("")}, entries},
         {"an entry cut short", {0x24, entry.substr(5, entry.size() - 6)}, entries},
-        {"an entry kind past the last", {0x24, Payload([](WireWriter& out) {
-                                             out.U32(1);
-                                             out.Bytes("a");
-                                             out.U8(3);
-                                             out.I64(1);
-                                             out.I64(0);
-                                             out.U32(0);
-                                             out.U32(0);
-                                         })},
+        {"an entry kind past the last",
+         {0x24, Payload([](WireWriter& out) {
+              out.U32(1);
+              out.Bytes("a");
+              out.U8(3);
+              out.I64(1);
+              out.I64(0);
+              out.U32(0);
+              out.U32(0);
+          })},
          entries},
-        {"a second count of a billion nanoseconds", {0x14, Payload([](WireWriter& out) {
-                                                         out.Bytes("a");
-                                                         out.I64(1);
-                                                         out.I64(0);
-                                                         out.U32(1000000000);
-                                                         out.U32(0644);
-                                                     })},
+        {"a second count of a billion nanoseconds",
+         {0x14, Payload([](WireWriter& out) {
+              out.Bytes("a");
+              out.I64(1);
+              out.I64(0);
+              out.U32(1000000000);
+              out.U32(0644);
+          })},
          writes},
-        {"a negative size", {0x14, Payload([](WireWriter& out) {
-                                 out.Bytes("a");
-                                 out.I64(-1);
-                                 out.I64(0);
-                                 out.U32(0);
-                                 out.U32(0644);
-                             })},
+        {"a negative size",
+         {0x14, Payload([](WireWriter& out) {
+              out.Bytes("a");
+              out.I64(-1);
+              out.I64(0);
+              out.U32(0);
+              out.U32(0644);
+          })},
          writes},
-        {"a file type in the permission bits", {0x14, Payload([](WireWriter& out) {
-                                                    out.Bytes("a");
-                                                    out.I64(1);
-                                                    out.I64(0);
-                                                    out.U32(0);
-                                                    out.U32(0100644);
-                                                })},
+        {"a file type in the permission bits",
+         {0x14, Payload([](WireWriter& out) {
+              out.Bytes("a");
+              out.I64(1);
+              out.I64(0);
+              out.U32(0);
+              out.U32(0100644);
+          })},
          writes},
-        {"a failure kind past the last", {0x21, Payload([](WireWriter& out) {
-                                              out.U8(5);
-                                              out.U32(2);
-                                              out.Bytes("");
-                                          })},
+        {"a failure kind past the last",
+         {0x21, Payload([](WireWriter& out) {
+              out.U8(5);
+              out.U32(2);
+              out.Bytes("");
+          })},
          failures},
-        {"scan flags nobody knows", {0x11, Payload([](WireWriter& out) {
-                                         out.Bytes("");
-                                         out.U8(4);
-                                     })},
+        {"scan flags nobody knows",
+         {0x11, Payload([](WireWriter& out) {
+              out.Bytes("");
+              out.U8(4);
+          })},
          scans},
         {"a data block over the block size",
          {0x28, Payload([](WireWriter& out) { out.Bytes(std::string(kDataBlock + 1, 'x')); })},
@@ -237,7 +248,8 @@ TEST(RemoteProtocol, VersionsMeetAtTheHighestBothSpeak) {
         EXPECT_EQ(AgreedProtocol(Hello{c.ourLowest, c.ourHighest, ""},
                                  Hello{c.theirLowest, c.theirHighest, ""}),
                   c.agreed)
-            << c.ourLowest << "-" << c.ourHighest << " / " << c.theirLowest << "-" << c.theirHighest;
+            << c.ourLowest << "-" << c.ourHighest << " / " << c.theirLowest << "-"
+            << c.theirHighest;
     }
 }
 

@@ -49,7 +49,9 @@ TEST(RemoteHost, HostsAndUsersThatCouldBecomeOptionsAreRefused) {
         QString message;
     };
     const Case cases[] = {
-        {"-oProxyCommand=touch /tmp/x", {}, 0,
+        {"-oProxyCommand=touch /tmp/x",
+         {},
+         0,
          "\"-oProxyCommand=touch /tmp/x\": not a valid host name"},
         {"backup example", {}, 0, "\"backup example\": not a valid host name"},
         {"backup\texample", {}, 0, "\"backup\texample\": not a valid host name"},

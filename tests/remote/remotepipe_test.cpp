@@ -30,7 +30,8 @@ protected:
         RemoteHost host;
         host.host = QStringLiteral("testhost");
         host.remoteShell = Quoted(TestProgram("fake-ssh.sh")) + u' ' + shellOptions;
-        host.remoteAgent = agent.isEmpty() ? QString::fromStdString(TestProgram("velmo-agent")) : agent;
+        host.remoteAgent =
+            agent.isEmpty() ? QString::fromStdString(TestProgram("velmo-agent")) : agent;
         return host;
     }
 
@@ -127,7 +128,8 @@ TEST_F(RemotePipe, PathsOutsideTheTreeOrThroughLinksAreRefusedByName) {
         {read, "/etc/passwd", RemoteFailure::PathRefused, "testhost: \"/etc/passwd" + outside},
         {write, "../escape.txt", RemoteFailure::PathRefused, "testhost: \"../escape.txt" + outside},
         {write, "sub/./x", RemoteFailure::PathRefused, "testhost: \"sub/./x" + outside},
-        {stat, "sub//inner.txt", RemoteFailure::PathRefused, "testhost: \"sub//inner.txt" + outside},
+        {stat, "sub//inner.txt", RemoteFailure::PathRefused,
+         "testhost: \"sub//inner.txt" + outside},
         {read, std::string("a b.txt\0/x", 10), RemoteFailure::PathRefused,
          QStringLiteral("testhost: \"a b.txt") + QChar(0) + "/x" + outside},
         {remove, "", RemoteFailure::PathRefused, "testhost: \"" + outside},
@@ -140,7 +142,8 @@ TEST_F(RemotePipe, PathsOutsideTheTreeOrThroughLinksAreRefusedByName) {
         {read, "missing.txt", RemoteFailure::System,
          "testhost:" + root + "/missing.txt: " + ErrorMessage(ENOENT)},
         {read, "sub", RemoteFailure::System, "testhost:" + root + "/sub: " + ErrorMessage(EISDIR)},
-        {read, "pipe", RemoteFailure::System, "testhost:" + root + "/pipe: " + ErrorMessage(EINVAL)},
+        {read, "pipe", RemoteFailure::System,
+         "testhost:" + root + "/pipe: " + ErrorMessage(EINVAL)},
         {write, "sub", RemoteFailure::System, "testhost:" + root + "/sub: " + ErrorMessage(EISDIR)},
     };
     for (const Case& c : cases) {
@@ -171,18 +174,19 @@ TEST_F(RemotePipe, CancelledStreamsLeaveTheConnectionReady) {
         RemoteFailure failure;
     };
     const std::string bytes = PatternBytes(1 << 20);
-    for (const Case c : {Case{ECANCELED, RemoteFailure::Cancelled}, Case{EIO, RemoteFailure::Source}}) {
+    for (const Case c :
+         {Case{ECANCELED, RemoteFailure::Cancelled}, Case{EIO, RemoteFailure::Source}}) {
         const BlockSource source = SourceOf(bytes);
         int64_t handedOut = 0;
-        const RemoteResult result = connection.Write(
-            "a b.txt", static_cast<int64_t>(bytes.size()), {1, 0}, 0644,
-            [&](char* buffer, size_t capacity) -> int64_t {
-                if (handedOut > 0) {
-                    errno = c.error;
-                    return -1;
-                }
-                return handedOut = source(buffer, capacity);
-            });
+        const RemoteResult result =
+            connection.Write("a b.txt", static_cast<int64_t>(bytes.size()), {1, 0}, 0644,
+                             [&](char* buffer, size_t capacity) -> int64_t {
+                                 if (handedOut > 0) {
+                                     errno = c.error;
+                                     return -1;
+                                 }
+                                 return handedOut = source(buffer, capacity);
+                             });
         EXPECT_EQ(result.failure, c.failure);
         EXPECT_EQ(result.error, c.error);
     }

@@ -51,15 +51,16 @@ TEST_F(RemoteSsh, ScanReadAndWriteThroughSsh) {
     RemoteConnection connection(Host());
     RemoteResult result = connection.Connect();
     ASSERT_TRUE(result.Succeeded()) << result.message.toStdString();
-    ASSERT_TRUE((result = connection.Serve(tree.Root())).Succeeded()) << result.message.toStdString();
+    ASSERT_TRUE((result = connection.Serve(tree.Root())).Succeeded())
+        << result.message.toStdString();
     ExpectScanOfOddTree(connection);
     ExpectReadOfOddTree(connection);
     ExpectWriteIntoOddTree(connection, tree);
     ReadRecord missing;
     EXPECT_EQ(connection.Read("missing.txt", missing).message,
               QStringLiteral("%1@127.0.0.1:%2/missing.txt: %3")
-                  .arg(QString::fromStdString(s_sshd->User()),
-                       QString::fromStdString(tree.Root()), ErrorMessage(ENOENT)));
+                  .arg(QString::fromStdString(s_sshd->User()), QString::fromStdString(tree.Root()),
+                       ErrorMessage(ENOENT)));
 }
 
 TEST_F(RemoteSsh, ARefusedLoginNamesTheHostAndWhatSshSaid) {

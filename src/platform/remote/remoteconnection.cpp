@@ -6,7 +6,6 @@
 
 #include "platform/fileitems.h"
 #include "platform/namecodec.h"
-#include "platform/remote/treepath.h"
 
 namespace velmora::remote {
 
