@@ -157,6 +157,14 @@ TEST_F(RemotePipe, PathsOutsideTheTreeOrThroughLinksAreRefusedByName) {
     ItemState state;
     ASSERT_TRUE(connection.Stat("a b.txt", state).Succeeded());
     EXPECT_EQ(state.size, 12);
+    ASSERT_TRUE(connection.Stat("", state).Succeeded());
+    EXPECT_EQ(state.kind, WireKind::Directory);
+    // A root that cannot be served leaves the one served before.
+    EXPECT_EQ(connection.Serve("/nonexistent/root").message,
+              "testhost:/nonexistent/root: " + ErrorMessage(ENOENT));
+    ReadRecord missing;
+    EXPECT_EQ(connection.Read("missing.txt", missing).message,
+              "testhost:" + root + "/missing.txt: " + ErrorMessage(ENOENT));
 }
 
 TEST_F(RemotePipe, CancelledStreamsLeaveTheConnectionReady) {

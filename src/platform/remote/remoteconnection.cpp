@@ -176,9 +176,13 @@ RemoteResult RemoteConnection::Simple(const std::string& frame) {
 }
 
 RemoteResult RemoteConnection::Serve(const std::string& root) {
-    // Failures of the root name it as the path "".
-    m_root = root;
-    return Simple(EncodeMessage(remote::Serve{root}));
+    // Failures of the root name it as the path ""; the agent keeps the old root after one.
+    std::string previous = std::exchange(m_root, root);
+    RemoteResult result = Simple(EncodeMessage(remote::Serve{root}));
+    if (!result.Succeeded()) {
+        m_root = std::move(previous);
+    }
+    return result;
 }
 
 RemoteResult RemoteConnection::MakeFolder(const std::string& path) {
