@@ -214,6 +214,7 @@ RemoteResult RemoteConnection::Stat(const std::string& path, ItemState& state) {
 RemoteResult RemoteConnection::Scan(const std::string& folder, uint8_t flags, ScanSink& sink) {
     RemoteResult result = Send(EncodeMessage(remote::Scan{folder, flags}));
     bool cancelled = false;
+    bool inFolder = false;
     while (result.Succeeded()) {
         Frame frame;
         if (!(result = Receive(frame)).Succeeded()) {
@@ -224,13 +225,16 @@ RemoteResult RemoteConnection::Scan(const std::string& folder, uint8_t flags, Sc
             case MessageType::Folder:
                 if (const std::optional<remote::Folder> message =
                         DecodeMessage<remote::Folder>(frame)) {
+                    inFolder = true;
                     go = cancelled || sink.Folder(message->path);
                     break;
                 }
                 return Unexpected();
             case MessageType::Entries:
+                // Entries belong to the Folder before them; a stream without one is broken.
                 if (const std::optional<remote::Entries> message =
-                        DecodeMessage<remote::Entries>(frame)) {
+                        DecodeMessage<remote::Entries>(frame);
+                    message && inFolder) {
                     go = cancelled || sink.Entries(message->entries);
                     break;
                 }
