@@ -11,7 +11,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compare two directory trees and bring the
 set(CPACK_PACKAGE_DESCRIPTION [=[Velmora compares source and target folders, shows one row per file with its
 result symbol and brings the trees into line: update, synchronize, mirror,
 delete, byte-by-byte comparison and export of the list. The program velmo
-runs with a window on a desktop, or headless from cron and scripts.]=])
+runs with a window on a desktop, or headless from cron and scripts;
+velmo-agent serves a tree on another machine to it through ssh.]=])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
@@ -22,7 +23,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # plug-in comes with libqt6gui6). Opening pages, folders and addresses goes through xdg-open;
 # Wayland desktops want Qt's Wayland platform.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
+# ssh starts velmo-agent on the machine of a remote side.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland, openssh-client")
 # The field cannot be empty; without a configured address it carries the name only.
 if(VELMORA_PACKAGE_CONTACT)
     set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Velmora developers <${VELMORA_PACKAGE_CONTACT}>")

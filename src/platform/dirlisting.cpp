@@ -32,8 +32,14 @@ bool IsSpecialType(unsigned char type) {
 }  // namespace
 
 DirectoryReader::DirectoryReader(const std::string& path, bool followLink) {
-    const int fd =
-        ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    Open(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
+}
+
+DirectoryReader::DirectoryReader(int folder, const std::string& name) {
+    Open(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+}
+
+void DirectoryReader::Open(int fd) {
     if (fd < 0) {
         m_openError = errno;
         return;

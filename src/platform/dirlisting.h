@@ -39,6 +39,9 @@ public:
     // named may be one); folders found in a walk are opened without it, so that a folder swapped
     // for a link after it was listed cannot lead the walk out of the tree.
     explicit DirectoryReader(const std::string& path, bool followLink = true);
+    // Reads `name` in the open folder `folder` (any handle, O_PATH included) without following a
+    // link there; "." reads the folder itself.
+    DirectoryReader(int folder, const std::string& name);
     ~DirectoryReader();
     DirectoryReader(const DirectoryReader&) = delete;
     DirectoryReader& operator=(const DirectoryReader&) = delete;
@@ -58,6 +61,8 @@ private:
         uint32_t nameOffset = 0;  // into m_names, each name ends with a zero byte
         unsigned char type = DT_UNKNOWN;
     };
+    // Takes the descriptor of an open() (or its failure, -1 with errno set).
+    void Open(int fd);
     // Reads the whole listing into m_listed, in inode order; false (m_error set) on a failure.
     bool ReadListing();
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 namespace velmora {
 
@@ -40,18 +41,25 @@ bool IsLinkAt(int folder, const std::string& name) {
 }  // namespace
 
 TreeFolder OpenTreeFolder(const std::string& root, const std::string& relative, bool create) {
-    TreeFolder result;
     const char* rootPath = root.empty() ? "/" : root.c_str();
-    result.handle = FileDescriptor(::open(rootPath, kFolderFlags));
-    if (!result.handle.IsOpen() && errno == ENOENT && create) {
+    FileDescriptor rootHandle(::open(rootPath, kFolderFlags));
+    if (!rootHandle.IsOpen() && errno == ENOENT && create) {
         MakeRoot(root);
-        result.handle = FileDescriptor(::open(rootPath, kFolderFlags));
+        rootHandle = FileDescriptor(::open(rootPath, kFolderFlags));
     }
-    if (!result.handle.IsOpen()) {
+    if (!rootHandle.IsOpen()) {
+        TreeFolder result;
         result.error = errno;
         result.failedPath = root;
         return result;
     }
+    return OpenTreeFolderBelow(std::move(rootHandle), root, relative, create);
+}
+
+TreeFolder OpenTreeFolderBelow(FileDescriptor root, const std::string& rootPath,
+                               const std::string& relative, bool create) {
+    TreeFolder result;
+    result.handle = std::move(root);
     size_t start = 0;
     while (start < relative.size()) {
         size_t end = relative.find('/', start);
@@ -70,7 +78,7 @@ TreeFolder OpenTreeFolder(const std::string& root, const std::string& relative, 
             // Another process may make it at the same moment: that is as good.
             if (::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) {
                 result.error = errno;
-                result.failedPath = Joined(root, upTo);
+                result.failedPath = Joined(rootPath, upTo);
                 result.handle = FileDescriptor();
                 return result;
             }
@@ -79,7 +87,7 @@ TreeFolder OpenTreeFolder(const std::string& root, const std::string& relative, 
         if (fd < 0) {
             result.error = errno;
             result.linkInPath = (errno == ENOTDIR || errno == ELOOP) && IsLinkAt(parent, name);
-            result.failedPath = Joined(root, upTo);
+            result.failedPath = Joined(rootPath, upTo);
             result.handle = FileDescriptor();
             return result;
         }

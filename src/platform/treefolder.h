@@ -24,6 +24,11 @@ struct TreeFolder {
 // `linkInPath`; one that is a file fails with ENOTDIR.
 TreeFolder OpenTreeFolder(const std::string& root, const std::string& relative, bool create);
 
+// The same below a root already open as `root` (an O_PATH folder handle, which the result owns
+// when `relative` is empty); `rootPath` names the root in `failedPath`.
+TreeFolder OpenTreeFolderBelow(FileDescriptor root, const std::string& rootPath,
+                               const std::string& relative, bool create);
+
 // The path of an open handle for calls that take no folder handle (e.g. a chmod of an O_PATH
 // handle): "/proc/self/fd/N".
 std::string HandlePath(int fd);

@@ -84,6 +84,7 @@ QString Installed::installLog;
 TEST_F(Installed, EveryFileIsInItsPlace) {
     const QStringList files = {
         QStringLiteral("bin/velmo"),
+        QStringLiteral("bin/velmo-agent"),
         DesktopEntry(),
         QStringLiteral("share/mime/packages/velmora-settings.xml"),
         Metainfo(),
@@ -96,6 +97,7 @@ TEST_F(Installed, EveryFileIsInItsPlace) {
         EXPECT_TRUE(QFileInfo(QPath(file)).isFile()) << file.toStdString();
     }
     EXPECT_TRUE(QFileInfo(QPath(QStringLiteral("bin/velmo"))).isExecutable());
+    EXPECT_TRUE(QFileInfo(QPath(QStringLiteral("bin/velmo-agent"))).isExecutable());
     EXPECT_TRUE(QFileInfo(QPath(QStringLiteral("share/velmora/styles"))).isDir());
 }
 

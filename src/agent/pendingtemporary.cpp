@@ -1,0 +1,96 @@
+#include "agent/pendingtemporary.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/copytemporary.h"
+#include "platform/treefolder.h"
+
+namespace velmora::agent {
+
+namespace {
+
+// What the signal handler needs, in storage it can read without locks or allocation: the
+// folder's descriptor and the temporary's name ("" when none is pending).
+volatile sig_atomic_t g_folder = -1;
+char g_name[512];
+
+void Register(int folder, const std::string& name) {
+    g_folder = -1;
+    if (name.size() < sizeof g_name) {
+        std::memcpy(g_name, name.c_str(), name.size() + 1);
+        g_folder = folder;
+    }
+}
+
+void Unregister() {
+    g_folder = -1;
+}
+
+void RemoveOnSignal(int signal) {
+    if (g_folder >= 0) {
+        ::unlinkat(g_folder, g_name, 0);
+    }
+    ::_exit(128 + signal);
+}
+
+}  // namespace
+
+int PendingTemporary::Create(int folder, const std::string& target) {
+    // mkostemp fills the template's six "X"; the folder is reached through its handle.
+    std::string path = HandlePath(folder) + '/' + CopyTemporaryTemplate(target);
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    m_folder = folder;
+    m_name = path.substr(path.rfind('/') + 1);
+    m_target = target;
+    m_file = FileDescriptor(fd);
+    Register(m_folder, m_name);
+    return 0;
+}
+
+PendingTemporary::~PendingTemporary() {
+    Discard();
+}
+
+int PendingTemporary::Close() {
+    return m_file.Close() ? 0 : errno;
+}
+
+int PendingTemporary::Commit() {
+    if (::renameat(m_folder, m_name.c_str(), m_folder, m_target.c_str()) != 0) {
+        const int error = errno;
+        Discard();
+        return error;
+    }
+    Unregister();
+    m_name.clear();
+    return 0;
+}
+
+void PendingTemporary::Discard() {
+    m_file = FileDescriptor();
+    if (!m_name.empty()) {
+        ::unlinkat(m_folder, m_name.c_str(), 0);
+        Unregister();
+        m_name.clear();
+    }
+}
+
+void InstallTemporaryCleanup() {
+    struct sigaction action {};
+    action.sa_handler = RemoveOnSignal;
+    ::sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+}  // namespace velmora::agent

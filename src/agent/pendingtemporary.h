@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "platform/descriptor.h"
+
+namespace velmora::agent {
+
+// The temporary file of a write that is not finished yet, made beside its target under a name
+// the scanner never lists (platform/copytemporary.h). It is removed when the object goes unless
+// it was renamed over the target, and also when the agent is ended by SIGTERM, SIGHUP or SIGINT
+// (InstallTemporaryCleanup), so that a dropped connection leaves nothing behind. One at a time.
+class PendingTemporary {
+public:
+    // Makes the temporary for `target` in the open folder `folder` (which must stay open while
+    // this object lives). 0 or the errno.
+    int Create(int folder, const std::string& target);
+    ~PendingTemporary();
+    PendingTemporary() = default;
+    PendingTemporary(const PendingTemporary&) = delete;
+    PendingTemporary& operator=(const PendingTemporary&) = delete;
+
+    int File() const { return m_file.Get(); }
+    // Closes the file; 0 or the errno of the close (a late write error).
+    int Close();
+    // Renames the temporary over the target; 0 or the errno (the temporary is removed then).
+    int Commit();
+    // Removes the temporary now.
+    void Discard();
+
+private:
+    int m_folder = -1;
+    std::string m_name;
+    std::string m_target;
+    FileDescriptor m_file;
+};
+
+// Removes the pending temporary, if any, when a signal ends the agent.
+void InstallTemporaryCleanup();
+
+}  // namespace velmora::agent

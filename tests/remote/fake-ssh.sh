@@ -1,0 +1,24 @@
+#!/bin/sh
+# Stands in for ssh in the tests: takes "[--relay PIDFILE] [-p PORT] HOST COMMAND..." and runs
+# COMMAND here. With --relay the command reads its input through a relay process whose id goes
+# to PIDFILE: killing the relay ends the command's input as a dropped connection does.
+set -eu
+relay=
+if [ "$1" = --relay ]; then
+    relay=$2
+    shift 2
+fi
+if [ "$1" = -p ]; then
+    shift 2
+fi
+shift
+if [ -z "$relay" ]; then
+    exec "$@"
+fi
+fifo="$relay.fifo"
+mkfifo "$fifo"
+# A background command's input would be /dev/null: the relay reads a copy of ours.
+exec 3<&0
+cat <&3 >"$fifo" 3<&- &
+echo $! >"$relay"
+exec "$@" <"$fifo" 3<&-

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/remote/remoteconnection.h"
+#include "temptree.h"
+
+namespace velmora::remote::test {
+
+// Everything a scan streamed: entries by tree path, folders in order, unreadable folders.
+// With `cancelAtFolder` set, the Folder call of that number (1 for the first) cancels.
+struct ScanRecord : ScanSink {
+    std::map<std::string, Entry> entries;
+    std::vector<std::string> folders;
+    std::map<std::string, int> unreadable;
+    size_t cancelAtFolder = 0;
+
+    bool Folder(const std::string& path) override;
+    bool Entries(const std::vector<Entry>& batch) override;
+    bool Unreadable(const std::string& path, int error) override;
+};
+
+// A file's status and bytes as a Read streamed them; `cancelAtBegin` cancels at once.
+struct ReadRecord : ReadSink {
+    ItemState state;
+    std::string bytes;
+    bool cancelAtBegin = false;
+
+    bool Begin(const ItemState& begin) override;
+    bool Data(std::string_view data) override;
+};
+
+// Bytes that no block boundary hides a mistake in.
+std::string PatternBytes(size_t size);
+// Hands out `bytes` block by block; `afterBlock` runs with the count handed out so far.
+BlockSource SourceOf(const std::string& bytes,
+                     std::function<void(int64_t handedOut)> afterBlock = {});
+
+// The tree every remote test serves: odd names (blanks, bytes that are not UTF-8, a leading
+// "-"), a subfolder, a link to it, a FIFO, the temporary of an unfinished copy and a file of
+// several blocks.
+void MakeOddTree(velmora::test::TempTree& tree);
+
+// The checks that hold through any transport; `connection` serves the odd tree.
+void ExpectScanOfOddTree(RemoteConnection& connection);
+void ExpectReadOfOddTree(RemoteConnection& connection);
+void ExpectWriteIntoOddTree(RemoteConnection& connection, const velmora::test::TempTree& tree);
+
+}  // namespace velmora::remote::test

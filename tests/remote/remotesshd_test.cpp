@@ -1,0 +1,82 @@
+// The agent through a real OpenSSH server on 127.0.0.1, started for these tests.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "localsshd.h"
+#include "platform/fileitems.h"
+#include "remotechecks.h"
+#include "testprograms.h"
+
+namespace velmora::remote::test {
+namespace {
+
+class RemoteSsh : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_sshd = std::make_unique<velmora::test::LocalSshd>();
+        if (!s_sshd->Start()) {
+            s_reason = s_sshd->Reason();
+            s_sshd.reset();
+        }
+    }
+    static void TearDownTestSuite() { s_sshd.reset(); }
+
+    void SetUp() override {
+        if (!s_sshd) {
+            GTEST_SKIP() << "no sshd here, the pipe tests stand in: " << s_reason;
+        }
+        MakeOddTree(tree);
+    }
+
+    RemoteHost Host() const {
+        RemoteHost host;
+        host.host = QStringLiteral("127.0.0.1");
+        host.user = QString::fromStdString(s_sshd->User());
+        host.port = s_sshd->Port();
+        host.remoteShell = s_sshd->RemoteShell();
+        host.remoteAgent = QString::fromStdString(TestProgram("velmo-agent"));
+        return host;
+    }
+
+    static std::unique_ptr<velmora::test::LocalSshd> s_sshd;
+    static std::string s_reason;
+    velmora::test::TempTree tree;
+};
+
+std::unique_ptr<velmora::test::LocalSshd> RemoteSsh::s_sshd;
+std::string RemoteSsh::s_reason;
+
+TEST_F(RemoteSsh, ScanReadAndWriteThroughSsh) {
+    RemoteConnection connection(Host());
+    RemoteResult result = connection.Connect();
+    ASSERT_TRUE(result.Succeeded()) << result.message.toStdString();
+    ASSERT_TRUE((result = connection.Serve(tree.Root())).Succeeded())
+        << result.message.toStdString();
+    ExpectScanOfOddTree(connection);
+    ExpectReadOfOddTree(connection);
+    ExpectWriteIntoOddTree(connection, tree);
+    ReadRecord missing;
+    EXPECT_EQ(connection.Read("missing.txt", missing).message,
+              QStringLiteral("%1@127.0.0.1:%2/missing.txt: %3")
+                  .arg(QString::fromStdString(s_sshd->User()), QString::fromStdString(tree.Root()),
+                       ErrorMessage(ENOENT)));
+}
+
+TEST_F(RemoteSsh, ARefusedLoginNamesTheHostAndWhatSshSaid) {
+    RemoteHost host = Host();
+    // Another key than the one the server takes.
+    host.remoteShell = QStringLiteral(
+        "ssh -o BatchMode=yes -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null "
+        "-o IdentitiesOnly=yes -i /nonexistent/key");
+    RemoteConnection connection(host);
+    const RemoteResult result = connection.Connect();
+    EXPECT_EQ(result.failure, RemoteFailure::ConnectionLost);
+    EXPECT_TRUE(result.message.startsWith(host.Display() + QStringLiteral(": could not connect\n")))
+        << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(QStringLiteral("Permission denied")))
+        << result.message.toStdString();
+}
+
+}  // namespace
+}  // namespace velmora::remote::test
