@@ -105,7 +105,21 @@ std::string LinkTarget(const std::string& link) {
 
 // Writes into what is at `path` without replacing it: a pipe, a FIFO with a reader, a terminal,
 // or the file a shell redirected a stream to. A FIFO nobody reads is refused, not waited for.
-int WriteInPlace(const std::string& path, const std::string& bytes, int flags) {
+// Writes every chunk the source gives; false (errno set) when a write fails.
+bool WriteChunks(int fd, const ChunkSource& next) {
+    std::string chunk;
+    for (;;) {
+        chunk.clear();
+        if (!next(chunk)) {
+            return true;
+        }
+        if (!WriteAll(fd, chunk.data(), chunk.size())) {
+            return false;
+        }
+    }
+}
+
+int WriteInPlace(const std::string& path, const ChunkSource& next, int flags) {
     FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags));
     if (!file.IsOpen()) {
         return errno;
@@ -118,7 +132,7 @@ int WriteInPlace(const std::string& path, const std::string& bytes, int flags) {
         !S_ISSOCK(st.st_mode)) {
         return RefusalOf(st.st_mode);
     }
-    if (!ClearNonBlocking(file.Get()) || !WriteAll(file.Get(), bytes.data(), bytes.size())) {
+    if (!ClearNonBlocking(file.Get()) || !WriteChunks(file.Get(), next)) {
         return errno;
     }
     return file.Close() ? 0 : errno;
@@ -161,7 +175,19 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     }
 }
 
-int WriteFileAtomically(const std::string& requested, const std::string& bytes) {
+int WriteFileAtomically(const std::string& path, const std::string& bytes) {
+    bool given = false;
+    return WriteFileAtomically(path, [&](std::string& chunk) {
+        if (given) {
+            return false;
+        }
+        given = true;
+        chunk = bytes;
+        return true;
+    });
+}
+
+int WriteFileAtomically(const std::string& requested, const ChunkSource& next) {
     if (requested.empty()) {
         return ENOENT;
     }
@@ -169,7 +195,7 @@ int WriteFileAtomically(const std::string& requested, const std::string& bytes) 
     // are written where they lead, whatever that is: replacing a file behind them would lose
     // what is written.
     if (IsProcessStream(requested)) {
-        return WriteInPlace(requested, bytes, O_APPEND);
+        return WriteInPlace(requested, next, O_APPEND);
     }
     // A link (a settings file kept elsewhere) stays a link: its target is replaced.
     std::string path = requested;
@@ -182,7 +208,7 @@ int WriteFileAtomically(const std::string& requested, const std::string& bytes) 
     if (exists && !S_ISREG(old.st_mode)) {
         // Only a regular file is replaced; a FIFO or a terminal takes the bytes in place.
         if (S_ISFIFO(old.st_mode) || S_ISCHR(old.st_mode)) {
-            return WriteInPlace(path, bytes, 0);
+            return WriteInPlace(path, next, 0);
         }
         return RefusalOf(old.st_mode);
     }
@@ -220,8 +246,8 @@ int WriteFileAtomically(const std::string& requested, const std::string& bytes) 
         }
     }
     int error = 0;
-    if (::fchmod(fd.Get(), mode) != 0 || !WriteAll(fd.Get(), bytes.data(), bytes.size()) ||
-        ::fsync(fd.Get()) != 0 || !fd.Close() || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::fchmod(fd.Get(), mode) != 0 || !WriteChunks(fd.Get(), next) || ::fsync(fd.Get()) != 0 ||
+        !fd.Close() || ::rename(temporary.c_str(), path.c_str()) != 0) {
         error = errno != 0 ? errno : EIO;
         ::unlink(temporary.c_str());
         return error;

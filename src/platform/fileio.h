@@ -30,6 +30,13 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // left. Returns 0 when the new content is in place, else the errno.
 int WriteFileAtomically(const std::string& path, const std::string& bytes);
 
+// Gives the next part of a file's content into `chunk` (empty when called); false when there is
+// nothing more, and then `chunk` is not written.
+using ChunkSource = std::function<bool(std::string& chunk)>;
+// The same, with the content made part by part while it is written: a large file never has to be
+// held whole in memory.
+int WriteFileAtomically(const std::string& path, const ChunkSource& next);
+
 // Opens a regular file for appending, creating it (with `mode`, less the umask) when nothing is
 // there. A link to a regular file is followed; a FIFO, device, socket or folder is refused
 // without being opened (opening a FIFO for writing waits for a reader), and O_NONBLOCK keeps one

@@ -57,6 +57,27 @@ TEST(ExportList, TextAndCsvBytes) {
     tzset();
 }
 
+// A list far longer than what is written at a time: the file holds every row once, in order,
+// exactly as the text of the whole list.
+TEST(ExportList, ALongListIsWrittenWholeAndInOrder) {
+    test::RowFixture rows;
+    const EntryData file{45000.5, 1234, 0};
+    for (int n = 0; n < 5000; ++n) {
+        rows.Add(QStringLiteral("d%1/f%2.txt").arg(n / 100).arg(n), u'>', file, std::nullopt);
+    }
+    const ScanResults& results = rows.Build(1);
+    test::TempTree tree;
+    test::ScriptedInteraction ui;
+    for (const char* name : {"list.txt", "list.csv"}) {
+        ASSERT_TRUE(ExportList(results, Options(), QString::fromStdString(tree.Path(name)), ui));
+        std::string written;
+        ReadWholeFile(tree.Path(name), written);
+        const QString whole = ExportText(results, Options(), std::string(name).ends_with(".csv"));
+        EXPECT_EQ(written, "\xEF\xBB\xBF" + whole.toStdString()) << name;
+        EXPECT_EQ(whole.count(QStringLiteral("\r\n")), 5000) << name;
+    }
+}
+
 TEST(ExportList, AFileThatCannotBeWrittenIsReportedWithTheReason) {
     test::RowFixture rows;
     const ScanResults& results = Rows(rows);

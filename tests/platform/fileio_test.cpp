@@ -126,6 +126,38 @@ TEST(FileIo, AFullDiskFailsTheWriteWithTheReason) {
     EXPECT_EQ(left, 1);
 }
 
+// Content made part by part: the parts land in order, and a disk that fills up half way keeps the
+// old file and leaves no temporary.
+TEST(FileIo, AtomicWriteOfPartsKeepsTheirOrderAndTheOldFileOnFailure) {
+    test::TempTree tree;
+    const auto parts = [](int count) {
+        return [count, n = 0](std::string& chunk) mutable {
+            if (n == count) {
+                return false;
+            }
+            chunk.assign(64 * 1024, static_cast<char>('a' + n++ % 26));
+            return true;
+        };
+    };
+    ASSERT_EQ(WriteFileAtomically(tree.Path("parts"), parts(3)), 0);
+    EXPECT_EQ(test::ReadFile(tree.Path("parts")),
+              std::string(65536, 'a') + std::string(65536, 'b') + std::string(65536, 'c'));
+    tree.Dir("small");
+    const std::string small = tree.Path("small");
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0) {
+        GTEST_SKIP() << "mounting a small file system needs root";
+    }
+    const std::string path = small + "/list.csv";
+    EXPECT_EQ(WriteFileAtomically(path, "old"), 0);
+    const int error = WriteFileAtomically(path, parts(16));
+    const std::string kept = test::ReadFile(path);
+    const int left = test::CountEntries(small);
+    ::umount(small.c_str());
+    EXPECT_EQ(error, ENOSPC);
+    EXPECT_EQ(kept, "old");
+    EXPECT_EQ(left, 1);
+}
+
 TEST(FileIo, FifosTerminalsAndStreamsAreWrittenInPlace) {
     test::TempTree tree;
     tree.Fifo("pipe");
