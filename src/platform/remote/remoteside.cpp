@@ -85,7 +85,12 @@ public:
             // The listing broke off: what was read of it still counts.
             m_error = error;
             Flush();
-        } else if (const auto wanted = m_wanted.find(path); wanted != m_wanted.end()) {
+            return !m_client.CancelRequested();
+        }
+        // A folder that could not be opened: its parent is complete, and says whether it is
+        // walked.
+        Flush();
+        if (const auto wanted = m_wanted.find(path); wanted != m_wanted.end()) {
             Report(wanted->second, error);
             m_wanted.erase(wanted);
         }
