@@ -1,13 +1,10 @@
 #include "engine/scanner.h"
 
-#include <sys/stat.h>
 #include <QSet>
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <deque>
-#include <thread>
 
 #include "engine/pathchecks.h"
 #include "engine/pathlists.h"
@@ -15,9 +12,8 @@
 #include "platform/attributes.h"
 #include "platform/copytemporary.h"
 #include "platform/daycount.h"
-#include "platform/dirlisting.h"
-#include "platform/fileitems.h"
 #include "platform/namecodec.h"
+#include "platform/remote/openside.h"
 
 namespace velmora {
 
@@ -27,12 +23,6 @@ namespace {
 // 8 9.8 s, 16 8.9 s, 32 8.9 s; warm all within 3.0-3.3 s.
 constexpr unsigned kScanThreadsPerDevice = 16;
 constexpr int kMaxScanThreads = 64;
-
-// Roots that cannot be examined go with each other; their walks find nothing anyway.
-uint64_t DeviceOf(const std::string& root) {
-    struct stat status;
-    return ::stat(root.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_dev) : 0;
-}
 
 }  // namespace
 
@@ -57,27 +47,74 @@ struct Scanner::Walk {
     size_t mapIndex = 0;  // which of a thread's collectors its entries go to
 };
 
-// A folder still to read.
-struct Scanner::Folder {
-    const Walk* walk = nullptr;
-    std::string fullPath;
-    QString relativePath;
+// Turns the folders one thread of a walk reads into entries of its own collectors, one per map,
+// so that no entry is ever locked for.
+class Scanner::SideReader : public FolderVisitor {
+public:
+    SideReader(Scanner& scanner, const std::vector<Walk>& walks,
+               std::vector<EntryCollector>& collectors)
+        : m_scanner(scanner), m_walks(walks), m_collectors(collectors) {}
+
+    void Read(size_t root, const QString& relativePath, FolderEntries& entries,
+              std::vector<SubFolder>& walkInto) override;
+
+    void Finish() override {
+        if (m_scanner.m_context.Progress.CancelRequested()) {
+            // A cancelled walk's entries are thrown away: sorting them would only keep the user
+            // waiting.
+            return;
+        }
+        // Each thread puts its own entries into key order, so the sorting runs in parallel and
+        // the maps only merge.
+        for (EntryCollector& collector : m_collectors) {
+            collector.Sort();
+        }
+    }
+
+private:
+    Scanner& m_scanner;
+    const std::vector<Walk>& m_walks;
+    std::vector<EntryCollector>& m_collectors;
+    QString m_name;
+    QString m_key;
+    QString m_lastFile;
 };
 
-// The folders still to read on one device, shared by its pool's threads.
-struct Scanner::DeviceQueue {
-    uint64_t device = 0;
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<Folder> folders;
-    int busy = 0;     // folders being read right now
-    int waiting = 0;  // threads asleep in `wake`
+// The scan's side of a walk: a reader and collectors for each thread, and the folders that
+// could not be read.
+class Scanner::SideWalks : public WalkClient {
+public:
+    SideWalks(Scanner& scanner, const std::vector<Walk>& walks, size_t maps)
+        : m_scanner(scanner), m_walks(walks), m_maps(maps) {}
+
+    std::unique_ptr<FolderVisitor> NewVisitor() override {
+        const std::lock_guard lock(m_mutex);
+        m_collectors.emplace_back(m_maps);
+        return std::make_unique<SideReader>(m_scanner, m_walks, m_collectors.back());
+    }
+
+    void Unreadable(size_t root, const QString& relativePath, const QString& message) override {
+        m_scanner.RecordUnreadable(m_walks[root], relativePath, message);
+    }
+
+    bool CancelRequested() const override { return m_scanner.m_context.Progress.CancelRequested(); }
+
+    // The threads' collectors, once the walk is over.
+    std::deque<std::vector<EntryCollector>>& Collectors() { return m_collectors; }
+
+private:
+    Scanner& m_scanner;
+    const std::vector<Walk>& m_walks;
+    size_t m_maps;
+    std::mutex m_mutex;
+    std::deque<std::vector<EntryCollector>> m_collectors;
 };
 
 Scanner::Scanner(const ScanContext& context) : m_context(context) {}
 
-bool Scanner::WaitUntilReady(const QString& root, Interaction& interaction) const {
-    while (ProbeDirectory(EncodeName(root)) == ENOMEDIUM) {
+bool Scanner::WaitUntilReady(const SideFileSystem& side, const QString& root,
+                             Interaction& interaction) const {
+    while (side.ProbeRoot() == ENOMEDIUM) {
         Message box;
         box.caption = QStringLiteral("Velmora error");
         box.text = root + QStringLiteral("\nis not ready");
@@ -96,15 +133,18 @@ bool Scanner::ScanSide(const QString& root, EntryMap& map, int pairNumber, bool 
 }
 
 bool Scanner::ScanSides(const std::vector<SideToScan>& sides, Interaction& interaction) {
+    std::vector<std::unique_ptr<SideFileSystem>> fileSystems;
+    std::vector<const SideFileSystem*> walked;
     for (const SideToScan& side : sides) {
-        if (!WaitUntilReady(side.Root, interaction)) {
+        fileSystems.push_back(OpenSide(side.Root, m_context.Transport));
+        walked.push_back(fileSystems.back().get());
+        if (!WaitUntilReady(*fileSystems.back(), side.Root, interaction)) {
             return false;
         }
     }
 
     std::vector<EntryMap*> maps;
     std::vector<Walk> walks(sides.size());
-    std::vector<std::unique_ptr<DeviceQueue>> queues;
     for (size_t i = 0; i < sides.size(); ++i) {
         const SideToScan& side = sides[i];
         Walk& walk = walks[i];
@@ -117,42 +157,19 @@ bool Scanner::ScanSides(const std::vector<SideToScan>& sides, Interaction& inter
         if (known == maps.end()) {
             maps.push_back(side.Map);
         }
-        std::string rootBytes = EncodeName(side.Root);
-        const uint64_t device = DeviceOf(rootBytes);
-        auto queue = std::find_if(queues.begin(), queues.end(),
-                                  [&](const auto& q) { return q->device == device; });
-        if (queue == queues.end()) {
-            queues.push_back(std::make_unique<DeviceQueue>());
-            queues.back()->device = device;
-            queue = std::prev(queues.end());
-        }
-        // The roots go in their order: the first folders read are those of the first side.
-        (*queue)->folders.push_back({&walk, std::move(rootBytes), QString()});
     }
 
     const unsigned perDevice =
         m_context.ScanThreads > 0
             ? static_cast<unsigned>(std::min(m_context.ScanThreads, kMaxScanThreads))
             : DefaultScanThreads();
-    // One collector per thread and map, so that no entry is ever locked for.
-    std::vector<std::vector<EntryCollector>> collectors;
-    {
-        std::vector<std::jthread> threads;
-        collectors.reserve(queues.size() * perDevice);
-        for (const auto& queue : queues) {
-            for (unsigned t = 0; t < perDevice; ++t) {
-                collectors.emplace_back(maps.size());
-                threads.emplace_back([this, &queue = *queue, &mine = collectors.back()] {
-                    WalkFolders(queue, mine);
-                });
-            }
-        }
-    }
+    SideWalks client(*this, walks, maps.size());
+    WalkSides(walked, client, perDevice);
     if (m_context.Progress.CancelRequested()) {
         // Nobody reads a cancelled walk's entries: they go with their collectors.
         return false;
     }
-    for (std::vector<EntryCollector>& mine : collectors) {
+    for (std::vector<EntryCollector>& mine : client.Collectors()) {
         for (size_t m = 0; m < maps.size(); ++m) {
             maps[m]->Adopt(std::move(mine[m]));
         }
@@ -160,81 +177,23 @@ bool Scanner::ScanSides(const std::vector<SideToScan>& sides, Interaction& inter
     return true;
 }
 
-void Scanner::WalkFolders(DeviceQueue& queue, std::vector<EntryCollector>& collectors) {
-    std::vector<Folder> found;
-    for (;;) {
-        Folder folder;
-        {
-            std::unique_lock lock(queue.mutex);
-            ++queue.waiting;
-            queue.wake.wait(lock, [&] {
-                return !queue.folders.empty() || queue.busy == 0 ||
-                       m_context.Progress.CancelRequested();
-            });
-            --queue.waiting;
-            if (queue.folders.empty() || m_context.Progress.CancelRequested()) {
-                queue.wake.notify_all();
-                break;
-            }
-            // Depth first: the newest folder next keeps the queue short.
-            folder = std::move(queue.folders.back());
-            queue.folders.pop_back();
-            ++queue.busy;
-        }
-        found.clear();
-        ScanTree(*folder.walk, folder.fullPath, folder.relativePath,
-                 collectors[folder.walk->mapIndex], found);
-        bool wakeOthers = false;
-        {
-            const std::lock_guard lock(queue.mutex);
-            --queue.busy;
-            for (auto it = found.rbegin(); it != found.rend(); ++it) {
-                queue.folders.push_back(std::move(*it));
-            }
-            // Sleepers need to know about new folders, or that the walk is over.
-            wakeOthers = queue.waiting > 0 && (!found.empty() || queue.busy == 0);
-        }
-        if (wakeOthers) {
-            queue.wake.notify_all();
-        }
-    }
-    if (m_context.Progress.CancelRequested()) {
-        // A cancelled walk's entries are thrown away: sorting them would only keep the user
-        // waiting.
-        return;
-    }
-    // Each thread puts its own entries into key order, so the sorting runs in parallel and the
-    // maps only merge.
-    for (EntryCollector& collector : collectors) {
-        collector.Sort();
-    }
-}
-
-void Scanner::ScanTree(const Walk& walk, const std::string& fullPath, const QString& relativePath,
-                       EntryCollector& collector, std::vector<Folder>& found) {
-    const ScanContext& c = m_context;
+void Scanner::SideReader::Read(size_t root, const QString& relativePath, FolderEntries& entries,
+                               std::vector<SubFolder>& walkInto) {
+    const ScanContext& c = m_scanner.m_context;
     const EntryVisibility& visibility = c.Visibility;
+    const Walk& walk = m_walks[root];
+    EntryCollector& collector = m_collectors[walk.mapIndex];
     c.Progress.SetCurDir(JoinPath(walk.root, relativePath));
 
-    DirectoryReader reader(fullPath, relativePath.isEmpty());
-    if (reader.OpenError() != 0) {
-        // A folder that is missing, vanished since its parent was listed or was replaced by a
-        // file or a link simply has no entries; one that exists but cannot be read must not make
-        // the other side look new.
-        const int error = reader.OpenError();
-        if (error != ENOENT && error != ENOTDIR && error != ELOOP) {
-            RecordUnreadable(walk, relativePath, error);
-        }
-        return;
-    }
     // Keys of this folder's files: the pair prefix, the relative path and "/", then the name.
     QString keyDirectory = walk.keyPrefix + relativePath;
     if (!relativePath.isEmpty()) {
         keyDirectory += u'/';
     }
-    QString name;
-    QString key;
-    QString lastFile;
+    QString& name = m_name;
+    QString& key = m_key;
+    QString& lastFile = m_lastFile;
+    lastFile.resize(0);
     DirEntry entry;
     // The dialog's counters and file move every few entries, so that they stay live inside a big
     // folder on a slow disk, without a shared write per entry.
@@ -246,7 +205,7 @@ void Scanner::ScanTree(const Walk& walk, const std::string& fullPath, const QStr
             c.Progress.SetCurFile(lastFile);
         }
     };
-    while (!c.Progress.CancelRequested() && reader.Next(entry)) {
+    while (!c.Progress.CancelRequested() && entries.Next(entry)) {
         if (entry.kind == EntryKind::Other) {
             continue;
         }
@@ -279,16 +238,15 @@ void Scanner::ScanTree(const Walk& walk, const std::string& fullPath, const QStr
             }
             continue;
         }
-        const QString childRelative = JoinPath(relativePath, name);
+        QString childRelative = JoinPath(relativePath, name);
         if (!visibility.WalksFolder(name, JoinPath(walk.root, childRelative), walk.isTarget)) {
             continue;
         }
         // Another root of the job is no part of this tree (a target inside its source would
         // copy into itself). It is left out here, and the folder at its place on the other side
         // later too, so that neither looks one-sided and neither is copied or deleted.
-        if (visibility.IsRoot(entry.identity)) {
-            const std::lock_guard lock(m_foldersMutex);
-            m_nestedRootPrefixes.append(walk.keyPrefix + childRelative + u'/');
+        if (entry.identity != ItemIdentity{} && visibility.IsRoot(entry.identity)) {
+            m_scanner.RecordNestedRoot(walk.keyPrefix + childRelative + u'/');
             continue;
         }
         if (c.ListDirs) {
@@ -298,27 +256,25 @@ void Scanner::ScanTree(const Walk& walk, const std::string& fullPath, const QStr
                 publish();
             }
         }
-        std::string childFull = fullPath;
-        if (childFull.empty() || childFull.back() != '/') {
-            childFull.push_back('/');
-        }
-        childFull.append(entry.name);
-        found.push_back({&walk, std::move(childFull), childRelative});
+        walkInto.push_back({std::string(entry.name), std::move(childRelative)});
     }
     publish();
-    if (reader.Error() != 0) {
-        RecordUnreadable(walk, relativePath, reader.Error());
-    } else {
+    if (entries.Error() == 0) {
         c.Progress.FoldersRead.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
-void Scanner::RecordUnreadable(const Walk& walk, const QString& relativePath, int error) {
+void Scanner::RecordNestedRoot(const QString& keyPrefix) {
+    const std::lock_guard lock(m_foldersMutex);
+    m_nestedRootPrefixes.append(keyPrefix);
+}
+
+void Scanner::RecordUnreadable(const Walk& walk, const QString& relativePath,
+                               const QString& message) {
     const QString prefix =
         relativePath.isEmpty() ? walk.keyPrefix : walk.keyPrefix + relativePath + u'/';
-    const QString reason = ErrorMessage(error);
     const std::lock_guard lock(m_foldersMutex);
-    m_unreadablePaths.append(JoinPath(walk.root, relativePath) + QStringLiteral(": ") + reason);
+    m_unreadablePaths.append(message);
     if (!m_unreadablePrefixes.contains(prefix)) {
         m_unreadablePrefixes.append(prefix);
     }

@@ -12,6 +12,8 @@
 #include "engine/entryvisibility.h"
 #include "engine/interaction.h"
 #include "engine/wildcard.h"
+#include "platform/remote/remotehost.h"
+#include "platform/sidefilesystem.h"
 
 namespace velmora {
 
@@ -28,6 +30,8 @@ struct ScanContext {
     // The UTC offset every time stamp of the scan gets, read once when the scan starts.
     int64_t UtcOffset;
     ScanProgress& Progress;
+    // How the agent of a side on another machine is started.
+    remote::RemoteTransport Transport;
 };
 
 // One root to walk: a side of one pair, into that side's map.
@@ -42,12 +46,11 @@ struct SideToScan {
 // to keep a disk's queue full while each waits for its folder or inode.
 unsigned DefaultScanThreads();
 
-// Walks directory trees into entry maps, one folder per task. The roots on one device share a
-// pool of threads and roots on different devices are walked by pools of their own, all at the
-// same time: a scan waits for the disks far more than it computes. Regular files and symbolic links
-// that pass the filter become file entries, directories are walked (links to them are not), FIFOs,
-// sockets and devices are left out, and so are the temporary files of copies that never finished
-// (platform/copytemporary.h).
+// Walks directory trees into entry maps, all at the same time, each through its side
+// (platform/sidefilesystem.h): a folder of this machine or of another one. Regular files and
+// symbolic links that pass the filter become file entries, directories are walked (links to them
+// are not), FIFOs, sockets and devices are left out, and so are the temporary files of copies that
+// never finished (platform/copytemporary.h).
 class Scanner {
 public:
     explicit Scanner(const ScanContext& context);
@@ -63,7 +66,7 @@ public:
     bool ScanSides(const std::vector<SideToScan>& sides, Interaction& interaction);
 
     // Folders that exist but could not be listed: their full paths with the reason
-    // ("/data/x: Permission denied"), and their key prefixes
+    // ("/data/x: Permission denied", "host:/data/x: Permission denied"), and their key prefixes
     // ("sub/dir/", "2/sub/", "2/" for the root of pair 2, "" for the root of a one-pair job).
     // Read them after the walks have returned.
     const QStringList& UnreadablePaths() const { return m_unreadablePaths; }
@@ -73,17 +76,14 @@ public:
     const QStringList& NestedRootPrefixes() const { return m_nestedRootPrefixes; }
 
 private:
+    class SideWalks;
+    class SideReader;
     struct Walk;
-    struct Folder;
-    struct DeviceQueue;
     // Asks Retry/Cancel while the root's medium is missing; false when the user gave up.
-    bool WaitUntilReady(const QString& root, Interaction& interaction) const;
-    // One thread of a device's pool: takes folders from its queue until none is left. Its
-    // entries go to `collectors`, one per map.
-    void WalkFolders(DeviceQueue& queue, std::vector<EntryCollector>& collectors);
-    void ScanTree(const Walk& walk, const std::string& fullPath, const QString& relativePath,
-                  EntryCollector& collector, std::vector<Folder>& found);
-    void RecordUnreadable(const Walk& walk, const QString& relativePath, int error);
+    bool WaitUntilReady(const SideFileSystem& side, const QString& root,
+                        Interaction& interaction) const;
+    void RecordUnreadable(const Walk& walk, const QString& relativePath, const QString& message);
+    void RecordNestedRoot(const QString& keyPrefix);
 
     const ScanContext& m_context;
     std::mutex m_foldersMutex;

@@ -12,6 +12,13 @@ inline constexpr char kDefaultRemoteShell[] = "ssh -o BatchMode=yes";
 // The agent's name (or path) on the other machine.
 inline constexpr char kDefaultRemoteAgent[] = "velmo-agent";
 
+// How the agent of every remote side is started.
+struct RemoteTransport {
+    // Split into words like a shell command line (quotes group), never run by a shell.
+    QString remoteShell = QString::fromLatin1(kDefaultRemoteShell);
+    QString remoteAgent = QString::fromLatin1(kDefaultRemoteAgent);
+};
+
 // Where a side lives and how to reach it.
 struct RemoteHost {
     QString host;
