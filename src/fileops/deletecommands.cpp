@@ -79,6 +79,13 @@ void DeleteCommands::RunDelete(bool recycle, bool sourceSide, bool targetSide, b
     const auto deleteItem = [&](TMyListItem& row, Side side) {
         const ItemLocation location = RowLocation(results, row, side);
         const QString path = location.Full();
+        const Side other = side == Side::Source ? Side::Target : Side::Source;
+        const bool hadOther = other == Side::Source ? row.HasSource() : row.HasTarget();
+        if (!hadOther && m_primitives.CounterpartAppeared(location, row.IsDirectoryRow(),
+                                                          RowLocation(results, row, other))) {
+            ++progress.BarPosition;
+            return;
+        }
         if (row.IsDirectoryRow()) {
             directories.push_back({path, location, RowScanned(row, side), side == Side::Target});
             return;

@@ -343,6 +343,23 @@ bool FilePrimitives::PrepareDeletion(const ItemLocation& item, bool folder, Scan
     return true;
 }
 
+bool FilePrimitives::CounterpartAppeared(const ItemLocation& item, bool folder,
+                                         const ItemLocation& counterpart) {
+    const TreeFolder parent = OpenFolder(counterpart.Folder(), false);
+    bool present = false;
+    if (parent.IsOpen()) {
+        present =
+            StatItemAt(parent.handle.Get(), Bytes(counterpart.Name())).kind != ItemKind::Missing;
+    } else {
+        // Only a missing folder on the way says for sure that nothing is there.
+        present = parent.linkInPath || (parent.error != ENOENT && parent.error != ENOTDIR);
+    }
+    if (present) {
+        DeleteFailed(folder, item.Full(), QStringLiteral("changed since the scan; not deleted"));
+    }
+    return present;
+}
+
 void FilePrimitives::DeleteFileItem(bool toTrash, const ItemLocation& item, ScannedItem scanned) {
     TreeFolder parent;
     ItemStatus status;

@@ -47,6 +47,11 @@ public:
     // Gives `to` the permission bits of `from`; nothing logged or counted.
     void CopyAttributes(const ItemLocation& from, const ItemLocation& to);
     void DeleteFileItem(bool toTrash, const ItemLocation& item, ScannedItem scanned);
+    // For a row that was one-sided at the scan: true, with the failure reported for `item`, when
+    // something is now at `counterpart` (a folder renamed back during the scan, a file made since).
+    // Such a row no longer says what the scan said, and its item is not deleted.
+    bool CounterpartAppeared(const ItemLocation& item, bool folder,
+                             const ItemLocation& counterpart);
     // Deletes a folder with what the scan listed in it; entries it did not list, or that
     // changed after it began, stay (and so does the folder, reported as kept). `isTarget`:
     // the side the folder is on.

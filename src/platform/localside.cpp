@@ -101,11 +101,14 @@ private:
         // following one, so that a folder swapped for a link cannot lead the walk out of the tree.
         DirectoryReader reader(folder.fullPath, folder.relativePath.isEmpty());
         if (reader.OpenError() != 0) {
-            // A folder that is missing, vanished since its parent was listed or was replaced by
-            // a file or a link simply has no entries; one that exists but cannot be read must
-            // not make the other side look new.
+            // A missing root simply has no entries. A folder that cannot be read, or that
+            // vanished or was replaced by a file or a link since its parent was listed (renamed
+            // during the scan), must not make the other side look new: what is at its place
+            // there would be deleted by a mirror.
             const int error = reader.OpenError();
-            if (error != ENOENT && error != ENOTDIR && error != ELOOP) {
+            const bool missingRoot =
+                folder.relativePath.isEmpty() && (error == ENOENT || error == ENOTDIR);
+            if (!missingRoot) {
                 Unreadable(folder, error);
             }
             return;

@@ -248,6 +248,25 @@ TEST(DataSafety, MirrorAndEliminateDeleteOnlyWhatTheJobLists) {
     }
 }
 
+// A folder renamed away and back while the scan ran is missing from its side's list: the other
+// side's folder and file look one-sided, but what is at their place now keeps them.
+TEST(DataSafety, AOneSidedItemWhoseCounterpartAppearedIsNotDeleted) {
+    test::FileOpsFixture f;
+    f.tree.File("tgt/back/f.txt", "target copy").File("tgt/lone.txt", "t").File("tgt/gone.txt");
+    f.settings.UseAPI = true;
+    f.Scan();
+    ASSERT_NE(f.Row("back/f.txt"), nullptr);
+    f.tree.File("src/back/f.txt", "source copy").File("src/lone.txt", "s");
+    f.update.MirrorClick();
+    EXPECT_EQ(f.Read("tgt/back/f.txt"), "target copy");
+    EXPECT_EQ(f.Read("tgt/lone.txt"), "t");
+    EXPECT_FALSE(f.Exists("tgt/gone.txt"));
+    EXPECT_EQ(f.context.FailureCount, 3) << Texts(f);
+    EXPECT_TRUE(f.context.FailureTexts.join(u'\n').contains(
+        f.Q("tgt/lone.txt") + QStringLiteral(": changed since the scan; not deleted")))
+        << f.context.FailureTexts.join(u'\n').toStdString();
+}
+
 TEST(DataSafety, AFileNamedLikeTheFolderMarkerIsAnOrdinaryFile) {
     for (const bool listDirs : {true, false}) {
         SCOPED_TRACE(listDirs ? "folders listed" : "folders not listed");
