@@ -115,6 +115,10 @@ int main(int argc, char** argv) {
     using namespace velmora;
     // A file growing past the size limit is a failed write to report, not a reason to die.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A reader that goes away (velmo /e /dev/stdout | head) makes the export fail with the
+    // reason instead of ending the program. A handler rather than SIG_IGN: programs started from
+    // here get the default back when they start.
+    std::signal(SIGPIPE, [](int) {});
     // Arguments are bytes: a path that is not valid UTF-8 keeps its exact bytes.
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {

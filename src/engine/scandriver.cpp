@@ -87,6 +87,31 @@ bool ScanDriver::CheckExcluded(QStringList& list, const QString& message,
     return true;
 }
 
+namespace {
+
+// The text of the refusal when one pair's target is the very folder that another pair reads
+// from; empty when there is none. Deleting or replacing in the one (a mirror deletes before it
+// copies) would take from the other what it is about to copy.
+QString TargetThatIsAnotherSource(const ParsedJob& parsed) {
+    for (qsizetype t = 0; t < parsed.TargetList.size(); ++t) {
+        const std::optional<ItemIdentity> target = FolderIdentity(EncodeName(parsed.TargetList[t]));
+        for (qsizetype s = 0; target && s < parsed.SourceList.size(); ++s) {
+            if (s != t && FolderIdentity(EncodeName(parsed.SourceList[s])) == target) {
+                return QStringLiteral(
+                           "%1\nis the target of pair %2 and the source of pair %3.\n"
+                           "Please, select another target directory\nand use Scan "
+                           "again")
+                    .arg(parsed.TargetList[t])
+                    .arg(t + 1)
+                    .arg(s + 1);
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 bool ScanDriver::ValidateJob(ParsedJob& parsed, const ComparisonOptions& options) {
     const qsizetype sources = parsed.SourceList.size();
     const qsizetype targets = parsed.TargetList.size();
@@ -108,6 +133,11 @@ bool ScanDriver::ValidateJob(ParsedJob& parsed, const ComparisonOptions& options
             !CheckRoot(parsed.TargetList[i], true, options)) {
             return false;
         }
+    }
+    if (const QString shared = TargetThatIsAnotherSource(parsed); !shared.isEmpty()) {
+        m_interaction.ShowMessage(
+            ErrorBox(QStringLiteral("Target directory is a source directory"), shared));
+        return false;
     }
     return CheckExcluded(parsed.ExcludedSourceList,
                          QStringLiteral("Excluded source folder not found:\r\n"), options) &&

@@ -240,6 +240,20 @@ TEST_F(Velmo, ExportFailuresNameTheFileAndStreamsTakeTheList) {
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_TRUE(process.readAllStandardOutput().contains("new.txt"));
+    // A reader that has gone (its end of the pipe closed before the program starts): the export
+    // fails with the reason, the program is not killed.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    QProcess gone;
+    gone.setProcessEnvironment(Environment());
+    gone.setChildProcessModifier([writeEnd = ends[1]] { ::dup2(writeEnd, STDOUT_FILENO); });
+    gone.start(VELMO_PATH, {"/s", Q("A"), "/t", Q("B"), "/q", "/h", "/d", "/e", "/dev/stdout"});
+    ASSERT_TRUE(gone.waitForFinished(60000));
+    ::close(ends[1]);
+    EXPECT_EQ(gone.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(gone.exitCode(), 1);
+    EXPECT_TRUE(gone.readAllStandardError().contains("Broken pipe"));
 }
 
 TEST_F(Velmo, WorkLeftUndoneShowsInTheExitStatus) {

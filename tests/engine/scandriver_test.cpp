@@ -75,6 +75,13 @@ TEST(ScanDriver, ValidationMessagesTable) {
          "Please, select just one target directory\nand use Scan again"},
         {"/tmp;/usr", "/tmp;/usr;/var", "Incorrect number of target directories",
          "Please, select just 2 target directories\nand use Scan again"},
+        // One pair would delete or replace what another copies from.
+        {"/tmp;/usr", "/usr;/var", "Target directory is a source directory",
+         "/usr\nis the target of pair 1 and the source of pair 2.\nPlease, select another "
+         "target directory\nand use Scan again"},
+        {"/tmp;/usr", "/usr/;/tmp", "Target directory is a source directory",
+         "/usr\nis the target of pair 1 and the source of pair 2.\nPlease, select another "
+         "target directory\nand use Scan again"},
     };
     for (const Case& c : cases) {
         test::ScriptedInteraction ui;
