@@ -80,7 +80,7 @@ bool ScanDriver::AskContinueWithout(const QString& root, const QString& caption)
 bool ScanDriver::CheckRemoteRoot(const QString& root, const remote::SideRoot& side,
                                  const QString& notFound, const ComparisonOptions& options) {
     if (!side.error.isEmpty()) {
-        m_interaction.ShowMessage(ErrorBox(notFound, root + QStringLiteral(": ") + side.error));
+        m_interaction.ShowMessage(ErrorBox(notFound, side.error));
         return false;
     }
     if (!options.DirReady) {

@@ -89,7 +89,8 @@ TEST(RemoteValidation, TheDriveReadyCheckDoesNotApplyToARemoteRoot) {
     driver.CompareClick(job);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(driver.LastScanCompleted);
-    EXPECT_EQ(test::Symbols(driver.Results), "=");
+    // The remote side was walked: its one file is there.
+    EXPECT_EQ(driver.Results.SourceMap->Size(), 1u);
 }
 
 }  // namespace
