@@ -35,7 +35,14 @@ QString UsageText() {
         "Any other argument is a settings file, loaded where it stands. A run without a display\n"
         "ends when its work is done. Exit status: 0 all done, 1 a scan, copy, deletion, export or\n"
         "the command failed, folders could not be read or deletions were not confirmed, 2\n"
-        "unusable arguments (nothing is done then) or a display that does not answer.\n");
+        "unusable arguments (nothing is done then) or a display that does not answer.\n"
+        "\n"
+        "A root may be a folder of another machine, reached with ssh and velmo-agent there:\n"
+        "ssh://[user@]host[:port]/path or [user@]host:path. A local path that holds \":\"\n"
+        "must then start with \"/\" or \"./\". Such roots are scanned only; copying,\n"
+        "deleting, comparing and opening their items is not supported yet. The [Config]\n"
+        "keys RemoteShell (default \"ssh -o BatchMode=yes\", split like /x) and RemoteAgent\n"
+        "(default \"velmo-agent\") of velmo.ini say how the agent is started.\n");
 }
 
 }  // namespace velmora

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/remote/remotehost.h"
+
 namespace velmora {
 
 // The program settings that the engine reads (it never writes them), with their defaults.
@@ -21,6 +23,10 @@ struct ComparisonOptions {
     bool ClearCD = false;
     // Folders read at the same time per device; 0 leaves the number to the scanner.
     int ScanThreads = 0;
+    // How the agent of a root on another machine is started: the command that reaches the
+    // machine (split into words, never run by a shell) and the agent's name there.
+    QString RemoteShell = QString::fromLatin1(remote::kDefaultRemoteShell);
+    QString RemoteAgent = QString::fromLatin1(remote::kDefaultRemoteAgent);
     // Result list.
     QString DTFormat;
     int SizeFormat = 0;  // 0 bytes, 1 kB, 2 MB, 3 GB, 4 variable

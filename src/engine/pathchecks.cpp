@@ -3,6 +3,7 @@
 #include "engine/unicodestringi.h"
 #include "platform/dirlisting.h"
 #include "platform/namecodec.h"
+#include "platform/remote/sideroot.h"
 
 namespace velmora {
 
@@ -19,10 +20,14 @@ QString CounterpartPath(const QString& path, const QStringList& ownRoots,
 }
 
 bool ExcludedEntryPresent(const QString& entry, bool dirExists) {
-    if (!dirExists || entry.contains(u'*') || entry.contains(u'?')) {
+    if (!dirExists || entry.contains(u'*') || entry.contains(u'?') || IsRemoteRoot(entry)) {
         return true;
     }
     return IsExistingDirectory(EncodeName(entry));
+}
+
+bool IsRemoteRoot(const QString& root) {
+    return remote::ParseSideRoot(root).isRemote;
 }
 
 }  // namespace velmora

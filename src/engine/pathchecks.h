@@ -12,7 +12,11 @@ QString CounterpartPath(const QString& path, const QStringList& ownRoots,
                         const QStringList& otherRoots);
 
 // Whether an excluded entry counts as present before a scan: always when `dirExists` (the
-// "Dir exists" setting) is off or the entry is a mask ("*" or "?"), else when it is a folder.
+// "Dir exists" setting) is off or the entry is a mask ("*" or "?") or a path of another machine
+// (asking that machine for each entry would cost a connection each), else when it is a folder.
 bool ExcludedEntryPresent(const QString& entry, bool dirExists);
+
+// Whether `root` names a folder of another machine (or is meant to: also when it is not valid).
+bool IsRemoteRoot(const QString& root);
 
 }  // namespace velmora

@@ -15,6 +15,8 @@
 #include "platform/fileitems.h"
 #include "platform/memoryrelease.h"
 #include "platform/namecodec.h"
+#include "platform/remote/remotefolder.h"
+#include "platform/remote/sideroot.h"
 
 namespace velmora {
 
@@ -41,29 +43,61 @@ bool IsOpticalDiscFileSystem(const QString& name) {
 ScanDriver::ScanDriver(Interaction& interaction) : m_interaction(interaction) {}
 
 bool ScanDriver::CheckRoot(const QString& root, bool isTarget, const ComparisonOptions& options) {
+    const QString notFound = isTarget ? QStringLiteral("Target folder not found")
+                                      : QStringLiteral("Source folder not found");
     // No file name holds a zero character: the system would read the path only up to it.
     if (root.contains(QChar(u'\0'))) {
-        m_interaction.ShowMessage(
-            ErrorBox(isTarget ? QStringLiteral("Target folder not found")
-                              : QStringLiteral("Source folder not found"),
-                     QString(root).replace(QChar(u'\0'), QStringLiteral("\\0")) +
-                         QStringLiteral("\nA folder name cannot hold a zero character.")));
+        m_interaction.ShowMessage(ErrorBox(
+            notFound, QString(root).replace(QChar(u'\0'), QStringLiteral("\\0")) +
+                          QStringLiteral("\nA folder name cannot hold a zero character.")));
         return false;
+    }
+    const remote::SideRoot side = remote::ParseSideRoot(root);
+    if (side.isRemote) {
+        return CheckRemoteRoot(root, side, notFound, options);
     }
     if (options.DriveReady && FileSystemName(root).isEmpty()) {
         m_interaction.ShowMessage(ErrorBox(QStringLiteral("Drive not ready"), root));
         return false;
     }
     if (options.DirReady && !IsExistingDirectory(EncodeName(root))) {
-        Message box;
-        box.caption = isTarget ? QStringLiteral("Target folder not found")
-                               : QStringLiteral("Source folder not found");
-        box.text = root + QStringLiteral("\n\nContinue?");
-        box.icon = MessageIcon::Warning;
-        box.buttons = ButtonYes | ButtonNo;
-        return m_interaction.ShowMessage(box) == ButtonYes;
+        return AskContinueWithout(root, notFound);
     }
     return true;
+}
+
+bool ScanDriver::AskContinueWithout(const QString& root, const QString& caption) {
+    Message box;
+    box.caption = caption;
+    box.text = root + QStringLiteral("\n\nContinue?");
+    box.icon = MessageIcon::Warning;
+    box.buttons = ButtonYes | ButtonNo;
+    return m_interaction.ShowMessage(box) == ButtonYes;
+}
+
+// "Drive ready" has no meaning for another machine; "Dir exists" asks its agent, and a machine
+// that cannot be reached refuses the scan, since none of its side could be read.
+bool ScanDriver::CheckRemoteRoot(const QString& root, const remote::SideRoot& side,
+                                 const QString& notFound, const ComparisonOptions& options) {
+    if (!side.error.isEmpty()) {
+        m_interaction.ShowMessage(ErrorBox(notFound, side.error));
+        return false;
+    }
+    if (!options.DirReady) {
+        return true;
+    }
+    const remote::RemoteFolderCheck check =
+        remote::CheckRemoteFolder(side, {options.RemoteShell, options.RemoteAgent});
+    switch (check.state) {
+        case remote::RemoteFolderState::Folder:
+            return true;
+        case remote::RemoteFolderState::Missing:
+            return AskContinueWithout(root, notFound);
+        case remote::RemoteFolderState::Unreachable:
+            break;
+    }
+    m_interaction.ShowMessage(ErrorBox(notFound, check.message + u'\n' + root));
+    return false;
 }
 
 bool ScanDriver::CheckExcluded(QStringList& list, const QString& message,
@@ -89,14 +123,23 @@ bool ScanDriver::CheckExcluded(QStringList& list, const QString& message,
 
 namespace {
 
+// The identity of a folder of this machine; none for one of another machine, which is never
+// looked up here.
+std::optional<ItemIdentity> RootIdentity(const QString& root) {
+    if (IsRemoteRoot(root)) {
+        return std::nullopt;
+    }
+    return FolderIdentity(EncodeName(root));
+}
+
 // The text of the refusal when one pair's target is the very folder that another pair reads
 // from; empty when there is none. Deleting or replacing in the one (a mirror deletes before it
 // copies) would take from the other what it is about to copy.
 QString TargetThatIsAnotherSource(const ParsedJob& parsed) {
     for (qsizetype t = 0; t < parsed.TargetList.size(); ++t) {
-        const std::optional<ItemIdentity> target = FolderIdentity(EncodeName(parsed.TargetList[t]));
+        const std::optional<ItemIdentity> target = RootIdentity(parsed.TargetList[t]);
         for (qsizetype s = 0; target && s < parsed.SourceList.size(); ++s) {
-            if (s != t && FolderIdentity(EncodeName(parsed.SourceList[s])) == target) {
+            if (s != t && RootIdentity(parsed.SourceList[s]) == target) {
                 return QStringLiteral(
                            "%1\nis the target of pair %2 and the source of pair %3.\n"
                            "Please, select another target directory\nand use Scan "
@@ -190,8 +233,8 @@ void ScanDriver::CompareClick(CompareJob& job) {
 
     const FileTime scanStarted = FileClockNow();
     auto visibility = std::make_shared<const EntryVisibility>(job, parsed);
-    const ScanContext context(*visibility, options.ListDirs, utcOffset, Progress,
-                              options.ScanThreads);
+    ScanContext context(*visibility, options.ListDirs, utcOffset, Progress, options.ScanThreads);
+    context.Transport = {options.RemoteShell, options.RemoteAgent};
     Scanner scanner(context);
     const qsizetype pairs = parsed.SourceList.size();
     // Every side of every pair is walked at once; the tolerance and the disc check only look

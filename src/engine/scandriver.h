@@ -8,6 +8,7 @@
 #include "engine/interaction.h"
 #include "engine/scanresults.h"
 #include "engine/sorting.h"
+#include "platform/remote/sideroot.h"
 
 namespace velmora {
 
@@ -58,6 +59,10 @@ public:
 private:
     bool ValidateJob(ParsedJob& parsed, const ComparisonOptions& options);
     bool CheckRoot(const QString& root, bool isTarget, const ComparisonOptions& options);
+    bool CheckRemoteRoot(const QString& root, const remote::SideRoot& side, const QString& notFound,
+                         const ComparisonOptions& options);
+    // The warning that a root is missing; true when the user scans on without it.
+    bool AskContinueWithout(const QString& root, const QString& caption);
     bool CheckExcluded(QStringList& list, const QString& message, const ComparisonOptions& options);
     // The common row-building steps; the caller has suspended the list's reading of the rows,
     // and the rows are given back to it, sorted, before this returns.

@@ -2,12 +2,18 @@
 
 #include <cmath>
 
+#include "engine/pathchecks.h"
 #include "platform/filesystemtype.h"
 #include "platform/namecodec.h"
 
 namespace velmora {
 
 QString FileSystemName(const QString& path) {
+    // The disk of another machine is out of sight: its type is unknown, and "host:path" must not
+    // be looked up here as a folder of this machine.
+    if (IsRemoteRoot(path)) {
+        return {};
+    }
     return QString::fromStdString(FileSystemType(EncodeName(path))).left(31);
 }
 

@@ -7,7 +7,7 @@
 namespace velmora {
 
 // The file-system type of the volume that holds `path` (at most 31 characters), empty when
-// it cannot be queried.
+// it cannot be queried or `path` is on another machine.
 QString FileSystemName(const QString& path);
 
 // The time tolerance in force for a scan and the rows built from it.

@@ -7,6 +7,7 @@
 
 #include "engine/cellformat.h"
 #include "engine/rowpaths.h"
+#include "fileops/remoteroots.h"
 #include "platform/attributes.h"
 #include "platform/daycount.h"
 #include "platform/fileio.h"
@@ -79,6 +80,9 @@ void ContentComparison::RunCompare(bool allRows) {
         if (driver.Results.PairCount == 0) {
             return;
         }
+    }
+    if (RefusedForRemoteRoot(m_context)) {
+        return;
     }
     m_checkTime = m_checkSize = m_checkAttributes = m_checkContents = true;
     m_reportMissingSource = m_reportMissingTarget = true;

@@ -5,6 +5,7 @@
 #include "engine/pathtext.h"
 #include "engine/rowpaths.h"
 #include "engine/unicodestringi.h"
+#include "fileops/remoteroots.h"
 
 namespace velmora {
 
@@ -39,7 +40,7 @@ void DeleteCommands::RunDelete(bool recycle, bool sourceSide, bool targetSide, b
             }
         }
     }
-    if (selected == 0) {
+    if (selected == 0 || RefusedForRemoteRoot(m_context)) {
         return;
     }
     if (settings.MinDele != 0 && count >= settings.MinDele &&

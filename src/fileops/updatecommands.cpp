@@ -1,5 +1,7 @@
 #include "fileops/updatecommands.h"
 
+#include "fileops/remoteroots.h"
+
 #include "engine/pathlists.h"
 #include "engine/pathtext.h"
 #include "engine/rowpaths.h"
@@ -41,6 +43,9 @@ void UpdateCommands::RunUpdate(bool allRows, bool bothWays) {
         if (driver.Results.PairCount == 0) {
             return;
         }
+    }
+    if (RefusedForRemoteRoot(m_context)) {
+        return;
     }
     const ScanResults& results = driver.Results;
     m_context.Job.Source = JoinJobText(results.LastSourceList, results.ExcludedSourceList);
@@ -150,7 +155,7 @@ void UpdateCommands::SendTo(Side side, const QString& folder, bool holdFailedRow
         anySelected = anySelected || row.Selected;
         count += row.Selected && present(row) ? 1 : 0;
     }
-    if (!anySelected) {
+    if (!anySelected || RefusedForRemoteRoot(m_context)) {
         return;
     }
     OperationProgress& progress = m_context.Progress;

@@ -189,6 +189,11 @@ void LoadProgramSettings(const TINI& ini, ProgramSettings& s, MainWindowModel& m
     // Read only: the few who want the walk to read fewer folders at once write it themselves.
     s.Comparison.ScanThreads =
         ini.ReadNumber(kConfigSection, QStringLiteral("ScanThreads"), s.Comparison.ScanThreads);
+    // Read only as well: where ssh or the agent live differently, the user writes them.
+    s.Comparison.RemoteShell =
+        ini.ReadText(kConfigSection, QStringLiteral("RemoteShell"), s.Comparison.RemoteShell);
+    s.Comparison.RemoteAgent =
+        ini.ReadText(kConfigSection, QStringLiteral("RemoteAgent"), s.Comparison.RemoteAgent);
     // Colours, each keeping its default when unreadable.
     for (int n = 0; n < 21; ++n) {
         s.TextColor[n] = ini.ReadNumber(kColor, Numbered("Text", n), s.TextColor[n]);

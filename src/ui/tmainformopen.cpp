@@ -7,6 +7,7 @@
 
 #include "engine/pathlists.h"
 #include "engine/rowpaths.h"
+#include "fileops/remoteroots.h"
 #include "shell/comparetemplate.h"
 #include "shell/directorylist.h"
 #include "shell/fileurl.h"
@@ -62,6 +63,9 @@ bool TMainForm::AskYesNo(const QString& question) {
 
 void TMainForm::OpenItems(bool source, bool target) {
     const std::vector<const TMyListItem*> rows = SelectedRows();
+    if (rows.empty() || RefusedForRemoteRoot(m_commands.Operations)) {
+        return;
+    }
     const qsizetype count = qsizetype(rows.size());
     if (count > 1) {
         const QString what =
@@ -94,6 +98,9 @@ void TMainForm::OpenPath(const QString& path) {
 }
 
 void TMainForm::OpenDirectories(bool source, bool target) {
+    if (SelectedRows().empty() || RefusedForRemoteRoot(m_commands.Operations)) {
+        return;
+    }
     const ScanResults& results = m_commands.Driver.Results;
     QStringList directories;
     // The items to select in each folder: the files of the rows that exist there.
@@ -125,6 +132,9 @@ void TMainForm::ExternalCompareSelected() {
     std::erase_if(pairs,
                   [](const TMyListItem* row) { return !row->HasSource() || !row->HasTarget(); });
     const qsizetype count = qsizetype(pairs.size());
+    if (count == 0 || RefusedForRemoteRoot(m_commands.Operations)) {
+        return;
+    }
     if (count > 1 && !AskYesNo(QStringLiteral("OK to compare ") + QString::number(count) +
                                QStringLiteral(" pairs of item(s)?"))) {
         return;

@@ -343,11 +343,14 @@ TEST(SettingsStore, LastUpdateReadsNumbersThenDatesThenFallsBack) {
 TEST(SettingsStore, KeysThatAreOnlyReadKeepTheirLinesAsWritten) {
     test::TempTree tree;
     tree.File("velmo.ini",
-              "[Config]\r\nUpdateURL=https://example.org/velmora/\r\nScanThreads=3\r\n");
+              "[Config]\r\nUpdateURL=https://example.org/velmora/\r\nScanThreads=3\r\n"
+              "RemoteShell=\"/opt/my ssh\" -F cfg\r\nRemoteAgent=/opt/velmo-agent\r\n");
     Loaded loaded;
     Load(tree.Path("velmo.ini"), loaded);
     EXPECT_EQ(loaded.settings.UpdateURL, "https://example.org/velmora/");
     EXPECT_EQ(loaded.settings.Comparison.ScanThreads, 3);
+    EXPECT_EQ(loaded.settings.Comparison.RemoteShell, "\"/opt/my ssh\" -F cfg");
+    EXPECT_EQ(loaded.settings.Comparison.RemoteAgent, "/opt/velmo-agent");
     {
         TINI ini(Q(tree.Path("velmo.ini")));
         SaveProgramSettings(ini, loaded.settings, loaded.model);
@@ -356,10 +359,13 @@ TEST(SettingsStore, KeysThatAreOnlyReadKeepTheirLinesAsWritten) {
     Load(tree.Path("velmo.ini"), again);
     EXPECT_EQ(again.settings.UpdateURL, "https://example.org/velmora/");
     EXPECT_EQ(again.settings.Comparison.ScanThreads, 3);
+    EXPECT_EQ(again.settings.Comparison.RemoteShell, "\"/opt/my ssh\" -F cfg");
     Loaded none;
     Load(tree.Path("absent.ini"), none);
     EXPECT_TRUE(none.settings.UpdateURL.isEmpty());
     EXPECT_EQ(none.settings.Comparison.ScanThreads, 0);
+    EXPECT_EQ(none.settings.Comparison.RemoteShell, "ssh -o BatchMode=yes");
+    EXPECT_EQ(none.settings.Comparison.RemoteAgent, "velmo-agent");
     TINI written(Q(tree.Path("absent.ini")));
     SaveProgramSettings(written, none.settings, none.model);
     EXPECT_EQ(written.ReadText(QStringLiteral("Config"), QStringLiteral("ScanThreads"), "none"),
