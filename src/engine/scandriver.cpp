@@ -136,10 +136,14 @@ std::optional<ItemIdentity> RootIdentity(const QString& root) {
 // from; empty when there is none. Deleting or replacing in the one (a mirror deletes before it
 // copies) would take from the other what it is about to copy.
 QString TargetThatIsAnotherSource(const ParsedJob& parsed) {
+    std::vector<std::optional<ItemIdentity>> sources;
+    for (const QString& root : parsed.SourceList) {
+        sources.push_back(RootIdentity(root));
+    }
     for (qsizetype t = 0; t < parsed.TargetList.size(); ++t) {
         const std::optional<ItemIdentity> target = RootIdentity(parsed.TargetList[t]);
         for (qsizetype s = 0; target && s < parsed.SourceList.size(); ++s) {
-            if (s != t && RootIdentity(parsed.SourceList[s]) == target) {
+            if (s != t && sources[static_cast<size_t>(s)] == target) {
                 return QStringLiteral(
                            "%1\nis the target of pair %2 and the source of pair %3.\n"
                            "Please, select another target directory\nand use Scan "

@@ -26,10 +26,6 @@ constexpr int kMaxScanThreads = 64;
 
 }  // namespace
 
-unsigned DefaultScanThreads() {
-    return kScanThreadsPerDevice;
-}
-
 ScanContext::ScanContext(const EntryVisibility& visibility, bool listDirs, int64_t utcOffset,
                          ScanProgress& progress, int scanThreads)
     : Visibility(visibility),
@@ -162,7 +158,7 @@ bool Scanner::ScanSides(const std::vector<SideToScan>& sides, Interaction& inter
     const unsigned perDevice =
         m_context.ScanThreads > 0
             ? static_cast<unsigned>(std::min(m_context.ScanThreads, kMaxScanThreads))
-            : DefaultScanThreads();
+            : kScanThreadsPerDevice;
     SideWalks client(*this, walks, maps.size());
     WalkSides(walked, client, perDevice);
     if (m_context.Progress.CancelRequested()) {

@@ -42,10 +42,6 @@ struct SideToScan {
     bool IsTarget = false;
 };
 
-// The threads a walk uses per device when the settings leave the choice to the scanner: enough
-// to keep a disk's queue full while each waits for its folder or inode.
-unsigned DefaultScanThreads();
-
 // Walks directory trees into entry maps, all at the same time, each through its side
 // (platform/sidefilesystem.h): a folder of this machine or of another one. Regular files and
 // symbolic links that pass the filter become file entries, directories are walked (links to them

@@ -29,8 +29,8 @@ const char* SortKeyStore::Add(QStringView text) {
 
 void SortKeyStore::StartBlock(size_t size) {
     const size_t blockSize = std::max(m_blockSize, size);
-    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
-    m_free = m_blocks.back().get();
+    m_blocks.emplace_back(blockSize);
+    m_free = m_blocks.back().Data();
     m_room = blockSize;
 }
 

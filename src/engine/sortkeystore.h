@@ -2,8 +2,9 @@
 
 #include <QStringView>
 #include <cstddef>
-#include <memory>
 #include <vector>
+
+#include "platform/pageblock.h"
 
 namespace velmora {
 
@@ -24,7 +25,7 @@ private:
     void StartBlock(size_t size);
 
     size_t m_blockSize;
-    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::vector<PageBlock> m_blocks;
     char* m_free = nullptr;
     size_t m_room = 0;
 };

@@ -119,7 +119,10 @@ bool WriteChunks(int fd, const ChunkSource& next) {
     }
 }
 
-int WriteInPlace(const std::string& path, const ChunkSource& next, int flags) {
+// Writes a file's whole content into `fd`; false (errno set) when a write fails.
+using WriteContent = std::function<bool(int fd)>;
+
+int WriteInPlace(const std::string& path, const WriteContent& write, int flags) {
     FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags));
     if (!file.IsOpen()) {
         return errno;
@@ -132,7 +135,7 @@ int WriteInPlace(const std::string& path, const ChunkSource& next, int flags) {
         !S_ISSOCK(st.st_mode)) {
         return RefusalOf(st.st_mode);
     }
-    if (!ClearNonBlocking(file.Get()) || !WriteChunks(file.Get(), next)) {
+    if (!ClearNonBlocking(file.Get()) || !write(file.Get())) {
         return errno;
     }
     return file.Close() ? 0 : errno;
@@ -175,19 +178,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     }
 }
 
-int WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    bool given = false;
-    return WriteFileAtomically(path, [&](std::string& chunk) {
-        if (given) {
-            return false;
-        }
-        given = true;
-        chunk = bytes;
-        return true;
-    });
-}
+namespace {
 
-int WriteFileAtomically(const std::string& requested, const ChunkSource& next) {
+int WriteAtomically(const std::string& requested, const WriteContent& write) {
     if (requested.empty()) {
         return ENOENT;
     }
@@ -195,7 +188,7 @@ int WriteFileAtomically(const std::string& requested, const ChunkSource& next) {
     // are written where they lead, whatever that is: replacing a file behind them would lose
     // what is written.
     if (IsProcessStream(requested)) {
-        return WriteInPlace(requested, next, O_APPEND);
+        return WriteInPlace(requested, write, O_APPEND);
     }
     // A link (a settings file kept elsewhere) stays a link: its target is replaced.
     std::string path = requested;
@@ -208,7 +201,7 @@ int WriteFileAtomically(const std::string& requested, const ChunkSource& next) {
     if (exists && !S_ISREG(old.st_mode)) {
         // Only a regular file is replaced; a FIFO or a terminal takes the bytes in place.
         if (S_ISFIFO(old.st_mode) || S_ISCHR(old.st_mode)) {
-            return WriteInPlace(path, next, 0);
+            return WriteInPlace(path, write, 0);
         }
         return RefusalOf(old.st_mode);
     }
@@ -246,7 +239,7 @@ int WriteFileAtomically(const std::string& requested, const ChunkSource& next) {
         }
     }
     int error = 0;
-    if (::fchmod(fd.Get(), mode) != 0 || !WriteChunks(fd.Get(), next) || ::fsync(fd.Get()) != 0 ||
+    if (::fchmod(fd.Get(), mode) != 0 || !write(fd.Get()) || ::fsync(fd.Get()) != 0 ||
         !fd.Close() || ::rename(temporary.c_str(), path.c_str()) != 0) {
         error = errno != 0 ? errno : EIO;
         ::unlink(temporary.c_str());
@@ -258,6 +251,16 @@ int WriteFileAtomically(const std::string& requested, const ChunkSource& next) {
         ::fsync(folder.Get());
     }
     return 0;
+}
+
+}  // namespace
+
+int WriteFileAtomically(const std::string& path, const std::string& bytes) {
+    return WriteAtomically(path, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+}
+
+int WriteFileAtomically(const std::string& path, const ChunkSource& next) {
+    return WriteAtomically(path, [&](int fd) { return WriteChunks(fd, next); });
 }
 
 int OpenRegularFileForAppending(const std::string& path, mode_t mode) {

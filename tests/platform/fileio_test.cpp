@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -108,22 +109,42 @@ TEST(FileIo, AWriteBeyondTheFileSizeLimitFailsWithTheReason) {
     EXPECT_EQ(test::CountEntries(tree.Root()), 1);
 }
 
-TEST(FileIo, AFullDiskFailsTheWriteWithTheReason) {
+// What a write that fills a small file system leaves: its error, what the file holds and how
+// many entries the folder has. Nothing when such a file system cannot be mounted (not root).
+struct FullDiskOutcome {
+    int error = 0;
+    std::string kept;
+    int left = 0;
+};
+std::optional<FullDiskOutcome> WriteOnFullDisk(
+    const char* size, const std::function<int(const std::string&)>& write) {
     test::TempTree tree;
     tree.Dir("small");
     const std::string small = tree.Path("small");
-    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
-        GTEST_SKIP() << "mounting a small file system needs root";
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, size) != 0) {
+        return std::nullopt;
     }
     const std::string path = small + "/list.csv";
-    EXPECT_EQ(WriteFileAtomically(path, "old"), 0);
-    const int error = WriteFileAtomically(path, std::string(1 << 20, 'x'));
-    const std::string kept = test::ReadFile(path);
-    const int left = test::CountEntries(small);
+    FullDiskOutcome outcome;
+    if (WriteFileAtomically(path, "old") == 0) {
+        outcome.error = write(path);
+        outcome.kept = test::ReadFile(path);
+        outcome.left = test::CountEntries(small);
+    }
     ::umount(small.c_str());
-    EXPECT_EQ(error, ENOSPC);
-    EXPECT_EQ(kept, "old");
-    EXPECT_EQ(left, 1);
+    return outcome;
+}
+
+TEST(FileIo, AFullDiskFailsTheWriteWithTheReason) {
+    const auto outcome = WriteOnFullDisk("size=64k", [](const std::string& path) {
+        return WriteFileAtomically(path, std::string(1 << 20, 'x'));
+    });
+    if (!outcome) {
+        GTEST_SKIP() << "mounting a small file system needs root";
+    }
+    EXPECT_EQ(outcome->error, ENOSPC);
+    EXPECT_EQ(outcome->kept, "old");
+    EXPECT_EQ(outcome->left, 1);
 }
 
 // Content made part by part: the parts land in order, and a disk that fills up half way keeps the
@@ -142,20 +163,14 @@ TEST(FileIo, AtomicWriteOfPartsKeepsTheirOrderAndTheOldFileOnFailure) {
     ASSERT_EQ(WriteFileAtomically(tree.Path("parts"), parts(3)), 0);
     EXPECT_EQ(test::ReadFile(tree.Path("parts")),
               std::string(65536, 'a') + std::string(65536, 'b') + std::string(65536, 'c'));
-    tree.Dir("small");
-    const std::string small = tree.Path("small");
-    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0) {
+    const auto outcome = WriteOnFullDisk(
+        "size=256k", [&](const std::string& path) { return WriteFileAtomically(path, parts(16)); });
+    if (!outcome) {
         GTEST_SKIP() << "mounting a small file system needs root";
     }
-    const std::string path = small + "/list.csv";
-    EXPECT_EQ(WriteFileAtomically(path, "old"), 0);
-    const int error = WriteFileAtomically(path, parts(16));
-    const std::string kept = test::ReadFile(path);
-    const int left = test::CountEntries(small);
-    ::umount(small.c_str());
-    EXPECT_EQ(error, ENOSPC);
-    EXPECT_EQ(kept, "old");
-    EXPECT_EQ(left, 1);
+    EXPECT_EQ(outcome->error, ENOSPC);
+    EXPECT_EQ(outcome->kept, "old");
+    EXPECT_EQ(outcome->left, 1);
 }
 
 TEST(FileIo, FifosTerminalsAndStreamsAreWrittenInPlace) {
