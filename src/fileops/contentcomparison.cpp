@@ -7,13 +7,11 @@
 
 #include "engine/cellformat.h"
 #include "engine/rowpaths.h"
-#include "fileops/remoteroots.h"
 #include "platform/attributes.h"
 #include "platform/daycount.h"
 #include "platform/fileio.h"
 #include "platform/fileitems.h"
 #include "platform/namecodec.h"
-#include "platform/readableitem.h"
 #include "settings/programsettings.h"
 
 namespace velmora {
@@ -31,6 +29,22 @@ constexpr const char* kModeBitNames[] = {"Others-execute", "Others-write", "Othe
 
 // Where two link texts first differ; a text that is the start of the other differs where it
 // ends. kNoDifference when they are the same.
+// A link's whole target text.
+std::string LinkText(ItemReader& reader) {
+    std::string text(static_cast<size_t>(reader.Status().size), '\0');
+    size_t done = 0;
+    int error = 0;
+    while (done < text.size()) {
+        const int64_t got = reader.Read(text.data() + done, text.size() - done, error);
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
+    }
+    text.resize(done);
+    return text;
+}
+
 int64_t FirstDifferenceOfTexts(const std::string& a, const std::string& b) {
     const auto [at, unused] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
     const int64_t offset = at - a.begin();
@@ -81,9 +95,6 @@ void ContentComparison::RunCompare(bool allRows) {
             return;
         }
     }
-    if (RefusedForRemoteRoot(m_context)) {
-        return;
-    }
     m_checkTime = m_checkSize = m_checkAttributes = m_checkContents = true;
     m_reportMissingSource = m_reportMissingTarget = true;
     m_updateAllMode = false;
@@ -110,12 +121,14 @@ void ContentComparison::RunCompare(bool allRows) {
         if (!allRows && !row.Selected) {
             continue;
         }
-        const QString source = RowFullPath(results, row, Side::Source);
-        const QString target = RowFullPath(results, row, Side::Target);
-        progress.SetFrom(source);
-        progress.SetTo(target);
+        const ItemLocation source = RowLocation(results, row, Side::Source);
+        const ItemLocation target = RowLocation(results, row, Side::Target);
+        progress.SetFrom(source.Full());
+        progress.SetTo(target.Full());
         m_row = &row;
-        if (!ComparePair(source, target)) {
+        const bool goOn = ComparePair(source, target);
+        // Nothing more of a machine whose connection was lost can be compared.
+        if (!goOn || m_primitives.NoteLostConnections()) {
             break;
         }
     }
@@ -180,14 +193,49 @@ void ContentComparison::UpdateTarget(DifferenceKind kind) {
                           RowScanned(*m_row, Side::Target));
 }
 
-bool ContentComparison::ComparePair(const QString& source, const QString& target) {
+ContentComparison::PairItem ContentComparison::Look(const ItemLocation& location) {
+    PairItem item;
+    item.name = EncodeName(location.Name());
+    item.parent = m_primitives.OpenFolder(location.Folder(), false);
+    if (!item.parent.IsOpen()) {
+        item.error = item.parent.error;
+        return item;
+    }
+    item.status = item.parent.folder->Stat(item.name, &item.error);
+    return item;
+}
+
+ReaderOpening ContentComparison::Open(PairItem& item) {
+    if (!item.parent.IsOpen()) {
+        ReaderOpening failed;
+        failed.error = item.error;
+        return failed;
+    }
+    return item.parent.folder->OpenReader(item.name);
+}
+
+bool ContentComparison::ComparePair(const ItemLocation& sourceItem,
+                                    const ItemLocation& targetItem) {
     std::atomic<bool>& cancel = m_context.Driver.CancelRequested;
-    const ItemStatus s = StatItem(EncodeName(source));
+    const QString source = sourceItem.Full();
+    const QString target = targetItem.Full();
+    PairItem from = Look(sourceItem);
+    PairItem to = Look(targetItem);
+    const ItemStatus& s = from.status;
+    const ItemStatus& t = to.status;
+    // Only a missing item is missing: one that cannot be looked at was not opened.
+    for (const auto& [item, side] : {std::pair{&from, Side::Source}, {&to, Side::Target}}) {
+        if (item->status.kind == ItemKind::Missing && item->error != ENOENT &&
+            item->error != ENOTDIR) {
+            ReaderOpening failed;
+            failed.error = item->error;
+            return ReportNotOpened(source, target, side, failed);
+        }
+    }
     if (s.kind == ItemKind::Missing) {
         return !m_reportMissingSource || Report(source, target, {DifferenceKind::SourceMissing}, {},
                                                 {}, &m_reportMissingSource, false, false);
     }
-    const ItemStatus t = StatItem(EncodeName(target));
     if (t.kind == ItemKind::Missing) {
         return !m_reportMissingTarget || Report(source, target, {DifferenceKind::TargetMissing}, {},
                                                 {}, &m_reportMissingTarget, false, false);
@@ -204,9 +252,10 @@ bool ContentComparison::ComparePair(const QString& source, const QString& target
     }
     {
         // The items must open before anything else about them is judged.
-        const ReadableItem from(EncodeName(source));
-        const ReadableItem to(EncodeName(target));
-        if (const std::optional<bool> reported = ReportUnreadable(source, target, from, to)) {
+        const ReaderOpening fromReader = Open(from);
+        const ReaderOpening toReader = Open(to);
+        if (const std::optional<bool> reported =
+                ReportUnreadable(source, target, fromReader, toReader)) {
             return *reported;
         }
     }
@@ -231,8 +280,8 @@ bool ContentComparison::ComparePair(const QString& source, const QString& target
         }
     }
     if (m_checkAttributes) {
-        const ItemStatus sAgain = StatItem(EncodeName(source));
-        const ItemStatus tAgain = StatItem(EncodeName(target));
+        const ItemStatus sAgain = Look(sourceItem).status;
+        const ItemStatus tAgain = Look(targetItem).status;
         if (sAgain.attributes != tAgain.attributes) {
             differentAttributes(sAgain.attributes, tAgain.attributes);
             if (cancel) {
@@ -243,12 +292,12 @@ bool ContentComparison::ComparePair(const QString& source, const QString& target
     if (!m_checkContents) {
         return true;
     }
-    return CompareBlocks(source, target, s.size);
+    return CompareBlocks(source, target, from, to, s.size);
 }
 
 bool ContentComparison::ReportNotOpened(const QString& source, const QString& target, Side side,
-                                        const ReadableItem& item) {
-    const QString reason = QString::fromLocal8Bit(item.Reason().c_str());
+                                        const ReaderOpening& item) {
+    const QString reason = item.Reason();
     if (side == Side::Source) {
         return Report(source, target, {DifferenceKind::SourceNotOpened}, reason, {}, nullptr, false,
                       false);
@@ -265,8 +314,8 @@ bool ContentComparison::ReportContentDifference(const QString& source, const QSt
 
 std::optional<bool> ContentComparison::ReportUnreadable(const QString& source,
                                                         const QString& target,
-                                                        const ReadableItem& from,
-                                                        const ReadableItem& to) {
+                                                        const ReaderOpening& from,
+                                                        const ReaderOpening& to) {
     if (!from.IsReadable()) {
         return ReportNotOpened(source, target, Side::Source, from);
     }
@@ -276,9 +325,10 @@ std::optional<bool> ContentComparison::ReportUnreadable(const QString& source,
     return std::nullopt;
 }
 
-bool ContentComparison::CompareBlocks(const QString& source, const QString& target, int64_t size) {
-    const ReadableItem from(EncodeName(source));
-    const ReadableItem to(EncodeName(target));
+bool ContentComparison::CompareBlocks(const QString& source, const QString& target,
+                                      PairItem& sourceItem, PairItem& targetItem, int64_t size) {
+    const ReaderOpening from = Open(sourceItem);
+    const ReaderOpening to = Open(targetItem);
     if (const std::optional<bool> reported = ReportUnreadable(source, target, from, to)) {
         return *reported;
     }
@@ -287,28 +337,26 @@ bool ContentComparison::CompareBlocks(const QString& source, const QString& targ
     progress.BarPosition = 0;
     // A link's content is its target text, never what it points to. The external compare
     // program would follow the links, so Details is not offered for them.
-    if (from.Kind() != to.Kind()) {
+    if (from.kind != to.kind) {
         // A link and a file hold different kinds of content: different from the start.
         return ReportContentDifference(source, target, 0, false);
     }
-    if (from.Kind() == ReadableKind::Symlink) {
+    if (from.kind == ReadableKind::Symlink) {
         // The whole texts count: a link to "a/bc" is not one to "a/b", whatever the size check.
-        const int64_t at = FirstDifferenceOfTexts(from.LinkTarget(), to.LinkTarget());
+        const int64_t at = FirstDifferenceOfTexts(LinkText(*from.reader), LinkText(*to.reader));
         return at == kNoDifference || ReportContentDifference(source, target, at, false);
     }
     if (!m_sourceBlock) {
         m_sourceBlock = std::make_unique_for_overwrite<char[]>(CompareBlockSize);
         m_targetBlock = std::make_unique_for_overwrite<char[]>(CompareBlockSize);
     }
-    ::posix_fadvise(from.Descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    ::posix_fadvise(to.Descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
     progress.BarMax = (size + CompareBlockSize - 1) / CompareBlockSize;
     std::atomic<bool>& cancel = m_context.Driver.CancelRequested;
     // The target is read only as far as the source goes: a longer target that starts with the
     // source's bytes counts as equal when sizes are not compared.
     const int64_t differenceAt =
         cancel ? kComparisonStopped
-               : FirstDifference(from.Descriptor(), to.Descriptor(), size, m_sourceBlock.get(),
+               : FirstDifference(*from.reader, *to.reader, size, m_sourceBlock.get(),
                                  m_targetBlock.get(), CompareBlockSize, [&] {
                                      if (progress.BarPosition < progress.BarMax) {
                                          ++progress.BarPosition;

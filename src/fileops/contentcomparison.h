@@ -12,8 +12,6 @@
 
 namespace velmora {
 
-class ReadableItem;
-
 // "Read-only Hidden ..." for the set bits, each name followed by a blank; bits 16..27 carry the
 // POSIX permission names, other unnamed bits "Bit#n".
 QString AttributeNames(uint32_t bits);
@@ -35,9 +33,19 @@ public:
     void CompareAllClick();
     void RunCompare(bool allRows);
     // False when the command is to stop.
-    bool ComparePair(const QString& source, const QString& target);
+    bool ComparePair(const ItemLocation& source, const ItemLocation& target);
 
 private:
+    // An item of the pair: its folder, opened once for the looks at it, and its status.
+    struct PairItem {
+        FolderOpening parent;
+        std::string name;
+        ItemStatus status;
+        int error = 0;
+    };
+    PairItem Look(const ItemLocation& location);
+    ReaderOpening Open(PairItem& item);
+
     bool Report(const QString& source, const QString& target, const Difference& difference,
                 const QString& sourceInfo, const QString& targetInfo, bool* kindFlag,
                 bool updateAllowed, bool detailsAllowed);
@@ -46,16 +54,18 @@ private:
     // "Could not open source" or "... target" with the reason: a system error, or a special
     // item (FIFO, socket, device) that is never opened.
     bool ReportNotOpened(const QString& source, const QString& target, Side side,
-                         const ReadableItem& item);
+                         const ReaderOpening& item);
     // The report for the first of the two items that cannot be read (its result), or nothing
     // when both can.
     std::optional<bool> ReportUnreadable(const QString& source, const QString& target,
-                                         const ReadableItem& from, const ReadableItem& to);
+                                         const ReaderOpening& from,
+                                         const ReaderOpening& to);
     bool ReportContentDifference(const QString& source, const QString& target, int64_t offset,
                                  bool detailsAllowed);
     // The content comparison: byte by byte for two files, the target texts for two links, and
     // a link against a file differs at offset 0. False when the command is to stop.
-    bool CompareBlocks(const QString& source, const QString& target, int64_t size);
+    bool CompareBlocks(const QString& source, const QString& target, PairItem& sourceItem,
+                       PairItem& targetItem, int64_t size);
 
     FileOperationContext& m_context;
     FilePrimitives& m_primitives;

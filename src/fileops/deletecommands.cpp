@@ -5,7 +5,6 @@
 #include "engine/pathtext.h"
 #include "engine/rowpaths.h"
 #include "engine/unicodestringi.h"
-#include "fileops/remoteroots.h"
 
 namespace velmora {
 
@@ -40,7 +39,7 @@ void DeleteCommands::RunDelete(bool recycle, bool sourceSide, bool targetSide, b
             }
         }
     }
-    if (selected == 0 || RefusedForRemoteRoot(m_context)) {
+    if (selected == 0) {
         return;
     }
     if (settings.MinDele != 0 && count >= settings.MinDele &&

@@ -11,7 +11,6 @@
 #include "platform/copytemporary.h"
 #include "platform/fileitems.h"
 #include "platform/namecodec.h"
-#include "platform/trash.h"
 
 namespace velmora {
 
@@ -30,12 +29,8 @@ bool IsReadOnlyFile(const ItemStatus& status) {
 }
 
 // Clears the read-only bit: the owner may write again.
-void ClearReadOnly(int folder, const std::string& name, const ItemStatus& status) {
-    SetPermissionBitsAt(folder, name, (status.mode & 07777) | S_IWUSR);
-}
-
-TreeFolder OpenFolder(const ItemLocation& folder, bool create) {
-    return OpenTreeFolder(Bytes(folder.Root), Bytes(folder.Relative), create);
+void ClearReadOnly(ItemFolder& folder, const std::string& name, const ItemStatus& status) {
+    folder.SetPermissionBits(name, (status.mode & 07777) | S_IWUSR);
 }
 
 int Depth(const QString& relative) {
@@ -50,30 +45,30 @@ bool FilePrimitives::Direct() const {
     return m_context.Settings.UseAPI;
 }
 
+FolderOpening FilePrimitives::OpenFolder(const ItemLocation& folder, bool create) {
+    return m_sides.OpenFolder(folder.Root, folder.Relative, create);
+}
+
 void FilePrimitives::BeginCommand() {
     m_folderModes.clear();
     m_leftTemporaries.clear();
+    const ComparisonOptions& options = m_context.Settings.Comparison;
+    m_sides.Reset({options.RemoteShell, options.RemoteAgent});
 }
 
-void FilePrimitives::RemoveLeftTemporaries(int folder, const std::string& name) {
-    struct stat st;
-    if (::fstat(folder, &st) != 0) {
-        return;
-    }
-    const auto key =
-        std::make_pair(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
+void FilePrimitives::RemoveLeftTemporaries(ItemFolder& folder, const std::string& name) {
+    const std::string key = folder.Key();
     auto found = m_leftTemporaries.find(key);
     if (found == m_leftTemporaries.end()) {
-        found = m_leftTemporaries.emplace(key, CopyTemporariesIn(folder)).first;
+        found = m_leftTemporaries.emplace(key, folder.CopyTemporaries()).first;
     }
     std::erase_if(found->second, [&](const std::string& temporary) {
         // Only a file: an interrupted copy leaves a regular file (a link's copy is renamed at
         // once), and a link of that name is more likely the user's own.
-        if (!IsCopyTemporaryOf(temporary, name) ||
-            StatItemAt(folder, temporary).kind != ItemKind::File) {
+        if (!IsCopyTemporaryOf(temporary, name) || folder.Stat(temporary).kind != ItemKind::File) {
             return false;
         }
-        RemoveFileAt(folder, temporary);
+        folder.RemoveFile(temporary);
         return true;
     });
 }
@@ -85,13 +80,29 @@ void FilePrimitives::EndCommand() {
                          return Depth(a.folder.Relative) > Depth(b.folder.Relative);
                      });
     for (const FolderMode& entry : m_folderModes) {
-        const TreeFolder parent = OpenFolder(entry.folder.Folder(), false);
+        const FolderOpening parent = OpenFolder(entry.folder.Folder(), false);
         const std::string name = Bytes(entry.folder.Name());
-        if (parent.IsOpen() && StatItemAt(parent.handle.Get(), name).kind == ItemKind::Directory) {
-            SetPermissionBitsAt(parent.handle.Get(), name, entry.mode);
+        if (parent.IsOpen() && parent.folder->Stat(name).kind == ItemKind::Directory) {
+            parent.folder->SetPermissionBits(name, entry.mode);
         }
     }
     m_folderModes.clear();
+    NoteLostConnections();
+}
+
+bool FilePrimitives::NoteLostConnections() {
+    const QStringList lost = m_sides.TakeLostConnections();
+    if (lost.isEmpty()) {
+        return false;
+    }
+    // The items after a lost connection cannot be reached either: the command ends here, and
+    // the run with it.
+    m_context.OperationCancelled = true;
+    for (const QString& reason : lost) {
+        ++m_context.FailureCount;
+        m_context.FailureTexts.append(reason);
+    }
+    return true;
 }
 
 void FilePrimitives::ReportFailure(const QString& boxTitle, const QString& path,
@@ -104,6 +115,7 @@ void FilePrimitives::ReportFailure(const QString& boxTitle, const QString& path,
     if (!Direct() || m_context.Settings.ShowScr) {
         m_context.User.ShowMessage(ErrorBox(boxTitle, text));
     }
+    NoteLostConnections();
 }
 
 void FilePrimitives::CopyFailed(const ItemLocation& source, const ItemLocation& destination,
@@ -137,8 +149,8 @@ void FilePrimitives::DeleteFailed(bool folder, const QString& path, const QStrin
                   path, reason);
 }
 
-TreeFolder FilePrimitives::CreateDirTree(const ItemLocation& folder, const QString& forPath) {
-    TreeFolder opened = OpenFolder(folder, true);
+FolderOpening FilePrimitives::CreateDirTree(const ItemLocation& folder, const QString& forPath) {
+    FolderOpening opened = OpenFolder(folder, true);
     if (opened.IsOpen() || opened.linkInPath) {
         return opened;
     }
@@ -146,34 +158,38 @@ TreeFolder FilePrimitives::CreateDirTree(const ItemLocation& folder, const QStri
     box.caption = QStringLiteral("Velmora error");
     // The reason follows the path, so that a missing medium, a full disk or a file in the way
     // can be told apart.
-    box.text = QStringLiteral("Could not create\n") + folder.Full() + u'\n' +
-               DecodeName(opened.failedPath) + QStringLiteral(": ") + ErrorMessage(opened.error);
+    box.text = QStringLiteral("Could not create\n") + folder.Full() + u'\n' + opened.failedPath +
+               QStringLiteral(": ") + ErrorMessage(opened.error);
     box.icon = MessageIcon::Warning;
     box.buttons = ButtonOk;
     m_context.User.ShowMessage(box);
     ++m_context.FailureCount;
     m_context.FailureTexts.append(forPath + QStringLiteral(": could not create ") +
-                                  DecodeName(opened.failedPath) + QStringLiteral(": ") +
+                                  opened.failedPath + QStringLiteral(": ") +
                                   ErrorMessage(opened.error));
+    NoteLostConnections();
     return opened;
 }
 
-CopyResult FilePrimitives::CopyOnce(int fromFolder, const std::string& fromName, int toFolder,
-                                    const std::string& toName, const CopyChecks& checks) {
+CopyResult FilePrimitives::CopyOnce(ItemFolder& fromFolder, const std::string& fromName,
+                                    ItemFolder& toFolder, const std::string& toName,
+                                    const CopyChecks& checks) {
     if (m_context.OperationCancelled) {
         return {CopyFailure::System, ECANCELED};
     }
-    if (IsReadOnlyFile(StatItemAt(toFolder, toName))) {
+    if (IsReadOnlyFile(toFolder.Stat(toName))) {
         return {CopyFailure::System, EACCES};
     }
-    return CopyFileAt(fromFolder, fromName, toFolder, toName, checks);
+    return CopyBetween(fromFolder, fromName, toFolder, toName, checks);
 }
 
-CopyResult FilePrimitives::CopyFileRetry(int fromFolder, const std::string& fromName, int toFolder,
-                                         const std::string& toName, const CopyChecks& checks) {
+CopyResult FilePrimitives::CopyFileRetry(ItemFolder& fromFolder, const std::string& fromName,
+                                         ItemFolder& toFolder, const std::string& toName,
+                                         const CopyChecks& checks) {
     CopyResult result = CopyOnce(fromFolder, fromName, toFolder, toName, checks);
-    if (result.failure == CopyFailure::System && m_context.Settings.DelRead) {
-        const ItemStatus status = StatItemAt(toFolder, toName);
+    if (result.failure == CopyFailure::System && result.error != ENOTCONN &&
+        m_context.Settings.DelRead) {
+        const ItemStatus status = toFolder.Stat(toName);
         if (status.kind != ItemKind::Missing) {
             ClearReadOnly(toFolder, toName, status);
         }
@@ -184,9 +200,9 @@ CopyResult FilePrimitives::CopyFileRetry(int fromFolder, const std::string& from
 
 CopyItemResult FilePrimitives::CopyFolder(const ItemLocation& source,
                                           const ItemLocation& destination, ScannedItem sourceScan) {
-    const TreeFolder sourceParent = OpenFolder(source.Folder(), false);
+    const FolderOpening sourceParent = OpenFolder(source.Folder(), false);
     const ItemStatus status = sourceParent.IsOpen()
-                                  ? StatItemAt(sourceParent.handle.Get(), Bytes(source.Name()))
+                                  ? sourceParent.folder->Stat(Bytes(source.Name()))
                                   : ItemStatus{};
     if (status.kind != ItemKind::Directory ||
         (sourceScan.Known &&
@@ -195,9 +211,9 @@ CopyItemResult FilePrimitives::CopyFolder(const ItemLocation& source,
                    QStringLiteral("changed since the scan; not copied"));
         return CopyItemResult::Failed;
     }
-    const TreeFolder made = CreateDirTree(destination, source.Full());
+    const FolderOpening made = CreateDirTree(destination, source.Full());
     if (made.linkInPath) {
-        CopyFailed(source, destination, DecodeName(made.failedPath), kLinkNotFolder);
+        CopyFailed(source, destination, made.failedPath, kLinkNotFolder);
         return CopyItemResult::Failed;
     }
     if (!made.IsOpen()) {
@@ -214,9 +230,9 @@ CopyItemResult FilePrimitives::CopyItem(const ItemLocation& source, const ItemLo
     if (folderRow) {
         return CopyFolder(source, destination, sourceScan);
     }
-    const TreeFolder to = CreateDirTree(destination.Folder(), source.Full());
+    const FolderOpening to = CreateDirTree(destination.Folder(), source.Full());
     if (to.linkInPath) {
-        CopyFailed(source, destination, DecodeName(to.failedPath), kLinkNotFolder);
+        CopyFailed(source, destination, to.failedPath, kLinkNotFolder);
         return CopyItemResult::Failed;
     }
     if (!to.IsOpen()) {
@@ -227,9 +243,9 @@ CopyItemResult FilePrimitives::CopyItem(const ItemLocation& source, const ItemLo
     if (Direct() && log.LogOpen() && log.LogAll()) {
         log.LogCopy(source.Full(), destination.Folder().Full());
     }
-    const TreeFolder from = OpenFolder(source.Folder(), false);
+    const FolderOpening from = OpenFolder(source.Folder(), false);
     if (!from.IsOpen()) {
-        CopyFailed(source, destination, DecodeName(from.failedPath),
+        CopyFailed(source, destination, from.failedPath,
                    from.linkInPath ? kLinkNotFolder : ErrorMessage(from.error));
         return CopyItemResult::Failed;
     }
@@ -259,9 +275,8 @@ CopyItemResult FilePrimitives::CopyItem(const ItemLocation& source, const ItemLo
     }
     const std::string fromName = Bytes(source.Name());
     const std::string toName = Bytes(destination.Name());
-    RemoveLeftTemporaries(to.handle.Get(), toName);
-    const CopyResult result =
-        CopyFileRetry(from.handle.Get(), fromName, to.handle.Get(), toName, checks);
+    RemoveLeftTemporaries(*to.folder, toName);
+    const CopyResult result = CopyFileRetry(*from.folder, fromName, *to.folder, toName, checks);
     switch (result.failure) {
         case CopyFailure::None:
             break;
@@ -287,53 +302,57 @@ CopyItemResult FilePrimitives::CopyItem(const ItemLocation& source, const ItemLo
     }
     // A copy from an optical disc must not stay read-only.
     if (m_context.Results().SourceOnCdRom) {
-        const ItemStatus copied = StatItemAt(to.handle.Get(), toName);
+        const ItemStatus copied = to.folder->Stat(toName);
         if (copied.kind == ItemKind::File) {
-            ClearReadOnly(to.handle.Get(), toName, copied);
+            ClearReadOnly(*to.folder, toName, copied);
         }
     }
     return CopyItemResult::Done;
 }
 
 void FilePrimitives::CopyAttributes(const ItemLocation& from, const ItemLocation& to) {
-    const TreeFolder fromFolder = OpenFolder(from.Folder(), false);
-    const TreeFolder toFolder = OpenFolder(to.Folder(), false);
+    const FolderOpening fromFolder = OpenFolder(from.Folder(), false);
+    const FolderOpening toFolder = OpenFolder(to.Folder(), false);
     if (!fromFolder.IsOpen() || !toFolder.IsOpen()) {
         return;
     }
-    const ItemStatus source = StatItemAt(fromFolder.handle.Get(), Bytes(from.Name()));
+    const ItemStatus source = fromFolder.folder->Stat(Bytes(from.Name()));
     if (source.kind != ItemKind::Missing) {
-        SetPermissionBitsAt(toFolder.handle.Get(), Bytes(to.Name()), source.mode);
+        toFolder.folder->SetPermissionBits(Bytes(to.Name()), source.mode);
     }
 }
 
-int FilePrimitives::DeleteFileRetry(int folder, const std::string& name) {
-    ItemStatus status = StatItemAt(folder, name);
-    int error = IsReadOnlyFile(status) ? EACCES : RemoveFileAt(folder, name);
-    if (error != 0 && m_context.Settings.DelRead) {
-        status = StatItemAt(folder, name);
+int FilePrimitives::DeleteFileRetry(ItemFolder& folder, const std::string& name) {
+    ItemStatus status = folder.Stat(name);
+    int error = IsReadOnlyFile(status) ? EACCES : folder.RemoveFile(name);
+    if (error != 0 && error != ENOTCONN && m_context.Settings.DelRead) {
+        status = folder.Stat(name);
         if (status.kind != ItemKind::Missing) {
             ClearReadOnly(folder, name, status);
         }
-        error = RemoveFileAt(folder, name);
+        error = folder.RemoveFile(name);
     }
     return error;
 }
 
 bool FilePrimitives::PrepareDeletion(const ItemLocation& item, bool folder, ScannedItem scanned,
-                                     TreeFolder& parent, ItemStatus& status) {
+                                     FolderOpening& parent, ItemStatus& status) {
     parent = OpenFolder(item.Folder(), false);
     if (!parent.IsOpen()) {
         if (parent.linkInPath) {
-            DeleteFailed(folder, DecodeName(parent.failedPath), kLinkNotFolder);
+            DeleteFailed(folder, parent.failedPath, kLinkNotFolder);
         } else if (parent.error != ENOENT) {
-            DeleteFailed(folder, DecodeName(parent.failedPath), ErrorMessage(parent.error));
+            DeleteFailed(folder, parent.failedPath, ErrorMessage(parent.error));
         }
         return false;
     }
-    status = StatItemAt(parent.handle.Get(), Bytes(item.Name()));
+    int error = 0;
+    status = parent.folder->Stat(Bytes(item.Name()), &error);
     // What another step already removed is passed over silently.
     if (status.kind == ItemKind::Missing) {
+        if (error != ENOENT) {
+            DeleteFailed(folder, item.Full(), ErrorMessage(error));
+        }
         return false;
     }
     if (scanned.Known && !StillAsScanned(status, scanned.Data, m_context.Results().ScanUtcOffset)) {
@@ -345,11 +364,13 @@ bool FilePrimitives::PrepareDeletion(const ItemLocation& item, bool folder, Scan
 
 bool FilePrimitives::CounterpartAppeared(const ItemLocation& item, bool folder,
                                          const ItemLocation& counterpart) {
-    const TreeFolder parent = OpenFolder(counterpart.Folder(), false);
+    const FolderOpening parent = OpenFolder(counterpart.Folder(), false);
     bool present = false;
     if (parent.IsOpen()) {
-        present =
-            StatItemAt(parent.handle.Get(), Bytes(counterpart.Name())).kind != ItemKind::Missing;
+        int error = 0;
+        present = parent.folder->Stat(Bytes(counterpart.Name()), &error).kind !=
+                      ItemKind::Missing ||
+                  error != ENOENT;
     } else {
         // Only a missing folder on the way says for sure that nothing is there.
         present = parent.linkInPath || (parent.error != ENOENT && parent.error != ENOTDIR);
@@ -361,13 +382,13 @@ bool FilePrimitives::CounterpartAppeared(const ItemLocation& item, bool folder,
 }
 
 void FilePrimitives::DeleteFileItem(bool toTrash, const ItemLocation& item, ScannedItem scanned) {
-    TreeFolder parent;
+    FolderOpening parent;
     ItemStatus status;
     if (!PrepareDeletion(item, false, scanned, parent, status) ||
         status.kind == ItemKind::Directory) {
         return;
     }
-    const int folder = parent.handle.Get();
+    ItemFolder& folder = *parent.folder;
     const std::string name = Bytes(item.Name());
     const QString path = item.Full();
     int error = 0;
@@ -381,17 +402,13 @@ void FilePrimitives::DeleteFileItem(bool toTrash, const ItemLocation& item, Scan
             ++log.DeletedCount;
         }
     } else {
-        error = toTrash ? MoveToTrash(folder, name, Bytes(path)) : RemoveFileAt(folder, name);
+        error = toTrash ? folder.MoveToTrash(name) : folder.RemoveFile(name);
     }
     if (error != 0) {
         DeleteFailed(false, path, ErrorMessage(error));
     }
 }
 
-TreeRemoval FilePrimitives::RemoveTree(int parent, const std::string& name, const QString& path,
-                                       const KeepEntryFn& keep) {
-    return RemoveDirectoryTreeAt(parent, name, Bytes(path), m_context.Settings.DelRead, keep);
-}
 
 void FilePrimitives::DeleteDirItem(bool toTrash, const ItemLocation& item, bool ask,
                                    ScannedItem scanned, bool isTarget) {
@@ -401,13 +418,13 @@ void FilePrimitives::DeleteDirItem(bool toTrash, const ItemLocation& item, bool 
         DeleteFailed(true, path, QStringLiteral("is the root of the comparison; not deleted"));
         return;
     }
-    TreeFolder parent;
+    FolderOpening parent;
     ItemStatus status;
     if (!PrepareDeletion(item, true, scanned, parent, status) ||
         status.kind != ItemKind::Directory) {
         return;
     }
-    const int folder = parent.handle.Get();
+    ItemFolder& folder = *parent.folder;
     const std::string name = Bytes(item.Name());
     if (ask && (!Direct() || m_context.Settings.ShowScr)) {
         Message question;
@@ -422,7 +439,7 @@ void FilePrimitives::DeleteDirItem(bool toTrash, const ItemLocation& item, bool 
     }
     if (!Direct() && toTrash) {
         // The folder goes whole: from the trash it can be taken back as it was.
-        const int error = MoveToTrash(folder, name, Bytes(path));
+        const int error = folder.MoveToTrash(name);
         if (error != 0) {
             DeleteFailed(true, path, ErrorMessage(error));
         }
@@ -436,8 +453,8 @@ void FilePrimitives::DeleteDirItem(bool toTrash, const ItemLocation& item, bool 
     if (Direct() && log.LogOpen() && log.LogAll()) {
         log.LogDelete(path);
     }
-    const TreeRemoval removal =
-        RemoveTree(folder, name, path, KeepUnseenEntries(m_context.Results(), item, isTarget));
+    const TreeRemoval removal = folder.RemoveTree(
+        name, m_context.Settings.DelRead, KeepUnseenEntries(m_context.Results(), item, isTarget));
     if (removal.error != 0) {
         const QString failedPath = DecodeName(removal.failedPath);
         const QString reason = ErrorMessage(removal.error);

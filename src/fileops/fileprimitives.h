@@ -8,8 +8,8 @@
 
 #include "fileops/fileoperationcontext.h"
 #include "fileops/itemlocation.h"
-#include "platform/filecopy.h"
-#include "platform/treefolder.h"
+#include "platform/itemfolder.h"
+#include "platform/remote/itemsides.h"
 
 namespace velmora {
 
@@ -25,7 +25,8 @@ enum class CopyItemResult {
 // with ShowScr, deletions permanent). Items are reached from their tree's root through folder
 // handles that never follow a link; an item that is no longer what the scan saw is neither
 // overwritten nor deleted. Copies are atomic and keep time and mode; links are copied and
-// deleted as links. Every failure names the item and the reason. Called on the command's thread.
+// deleted as links. Items on another machine are reached through its agent by the same rules.
+// Every failure names the item and the reason. Called on the command's thread.
 class FilePrimitives {
 public:
     explicit FilePrimitives(FileOperationContext& context);
@@ -38,7 +39,7 @@ public:
     // Opens `folder`, making it and its missing parents (parents first). When it cannot be
     // made: the box "Could not create" and OperationCancelled, or, for a link on the way, a
     // failure of the item `forPath` only.
-    TreeFolder CreateDirTree(const ItemLocation& folder, const QString& forPath);
+    FolderOpening CreateDirTree(const ItemLocation& folder, const QString& forPath);
     // Copies the item `source` to `destination` (a file, a link, or with `folderRow` a folder
     // that is made and gets the source folder's mode). The scans of both items are compared
     // with what is there now; a changed item is skipped.
@@ -57,9 +58,11 @@ public:
     // the side the folder is on.
     void DeleteDirItem(bool toTrash, const ItemLocation& item, bool ask, ScannedItem scanned,
                        bool isTarget);
-    // Removes the folder `name` in `parent` with everything `keep` lets go.
-    TreeRemoval RemoveTree(int parent, const std::string& name, const QString& path,
-                           const KeepEntryFn& keep);
+    // The folder of a tree here or on another machine.
+    FolderOpening OpenFolder(const ItemLocation& folder, bool create);
+    // A connection to another machine that was lost fails the command: it stops, and the reason
+    // is kept for the summary. True when one was lost since the last call.
+    bool NoteLostConnections();
     // Returns when the progress window is not paused (Cancel ends the pause as well).
     void WaitWhilePaused();
     // Before each item of a command: false when the command was cancelled, before or during a
@@ -74,11 +77,13 @@ private:
 
     CopyItemResult CopyFolder(const ItemLocation& source, const ItemLocation& destination,
                               ScannedItem sourceScan);
-    CopyResult CopyOnce(int fromFolder, const std::string& fromName, int toFolder,
+    CopyResult CopyOnce(ItemFolder& fromFolder, const std::string& fromName, ItemFolder& toFolder,
                         const std::string& toName, const CopyChecks& checks);
-    CopyResult CopyFileRetry(int fromFolder, const std::string& fromName, int toFolder,
-                             const std::string& toName, const CopyChecks& checks);
-    int DeleteFileRetry(int folder, const std::string& name);
+    CopyResult CopyFileRetry(ItemFolder& fromFolder, const std::string& fromName,
+                             ItemFolder& toFolder, const std::string& toName,
+                             const CopyChecks& checks);
+    int DeleteFileRetry(ItemFolder& folder, const std::string& name);
+
     // A failed item: counted, kept for the summary, shown when boxes are wanted.
     void ReportFailure(const QString& boxTitle, const QString& path, const QString& reason);
     void CopyFailed(const ItemLocation& source, const ItemLocation& destination,
@@ -88,17 +93,18 @@ private:
     // when that is due) when there is nothing to delete: the item is gone or changed since the
     // scan, or its folder cannot be reached.
     bool PrepareDeletion(const ItemLocation& item, bool folder, ScannedItem scanned,
-                         TreeFolder& parent, ItemStatus& status);
+                         FolderOpening& parent, ItemStatus& status);
     void LogDeletion(const QString& path, const QString& failure);
     bool Direct() const;
     // Removes what a killed copy of `name` left in `folder`.
-    void RemoveLeftTemporaries(int folder, const std::string& name);
+    void RemoveLeftTemporaries(ItemFolder& folder, const std::string& name);
 
     FileOperationContext& m_context;
+    remote::ItemSides m_sides;
     std::vector<FolderMode> m_folderModes;
-    // The leftover copy temporaries of each destination folder (device, inode) the command
-    // copied into: each folder is listed once a command.
-    std::map<std::pair<uint64_t, uint64_t>, std::vector<std::string>> m_leftTemporaries;
+    // The leftover copy temporaries of each destination folder the command copied into: each
+    // folder is listed once a command.
+    std::map<std::string, std::vector<std::string>> m_leftTemporaries;
 };
 
 }  // namespace velmora

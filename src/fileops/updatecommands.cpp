@@ -1,6 +1,5 @@
 #include "fileops/updatecommands.h"
 
-#include "fileops/remoteroots.h"
 
 #include "engine/pathlists.h"
 #include "engine/pathtext.h"
@@ -43,9 +42,6 @@ void UpdateCommands::RunUpdate(bool allRows, bool bothWays) {
         if (driver.Results.PairCount == 0) {
             return;
         }
-    }
-    if (RefusedForRemoteRoot(m_context)) {
-        return;
     }
     const ScanResults& results = driver.Results;
     m_context.Job.Source = JoinJobText(results.LastSourceList, results.ExcludedSourceList);
@@ -155,7 +151,7 @@ void UpdateCommands::SendTo(Side side, const QString& folder, bool holdFailedRow
         anySelected = anySelected || row.Selected;
         count += row.Selected && present(row) ? 1 : 0;
     }
-    if (!anySelected || RefusedForRemoteRoot(m_context)) {
+    if (!anySelected) {
         return;
     }
     OperationProgress& progress = m_context.Progress;

@@ -44,4 +44,19 @@ ssize_t ReadFully(int fd, char* buffer, size_t size) {
     return static_cast<ssize_t>(done);
 }
 
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
 }  // namespace velmora

@@ -30,5 +30,7 @@ private:
 
 // Reads up to `size` bytes, fewer only at the end of the file; -1 on an error (errno set).
 ssize_t ReadFully(int fd, char* buffer, size_t size);
+// Writes all `size` bytes; false on an error (errno set).
+bool WriteAll(int fd, const char* data, size_t size);
 
 }  // namespace velmora

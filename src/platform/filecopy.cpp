@@ -11,6 +11,8 @@
 
 #include "platform/copytemporary.h"
 #include "platform/descriptor.h"
+#include "platform/fileio.h"
+#include "platform/itemfolder.h"
 #include "platform/treefolder.h"
 
 namespace velmora {
@@ -18,6 +20,7 @@ namespace velmora {
 namespace {
 
 constexpr size_t kChunk = 8 << 20;  // progress and cancel are checked between chunks
+constexpr size_t kReaderBlock = 1 << 20;
 
 // Makes a folder of ours writable while a copy is put into it and gives it its mode back after.
 class WritableFolder {
@@ -169,25 +172,23 @@ CopyResult Install(int folder, const std::string& temporary, const std::string& 
     return {};
 }
 
+CopyResult MakeLinkCopy(const std::string& target, const FileTime& mtime, int toFolder,
+                        const std::string& toName, const CopyChecks& checks);
+
 CopyResult CopySymlinkAt(int fromFolder, const std::string& fromName, const ItemStatus& status,
                          int toFolder, const std::string& toName, const CopyChecks& checks) {
     if (checks.source && !checks.source(status)) {
         return {CopyFailure::SourceRefused, 0};
     }
-    // A link lengthened since its status was read fills the buffer: read it again, larger.
-    std::string target(static_cast<size_t>(std::max<int64_t>(status.size, 255)) + 1, '\0');
-    for (;;) {
-        const ssize_t length =
-            ::readlinkat(fromFolder, fromName.c_str(), target.data(), target.size());
-        if (length < 0) {
-            return {CopyFailure::System, errno, true};
-        }
-        if (static_cast<size_t>(length) < target.size()) {
-            target.resize(static_cast<size_t>(length));
-            break;
-        }
-        target.resize(target.size() * 2);
+    std::string target;
+    if (const int error = ReadLinkAt(fromFolder, fromName, status.size, target)) {
+        return {CopyFailure::System, error, true};
     }
+    return MakeLinkCopy(target, status.mtime, toFolder, toName, checks);
+}
+
+CopyResult MakeLinkCopy(const std::string& target, const FileTime& mtime, int toFolder,
+                        const std::string& toName, const CopyChecks& checks) {
     WritableFolder writable(toFolder);
     std::string temporary;
     const int error = MakeTemporary(toName, writable, temporary, [&](const char* name) {
@@ -196,8 +197,7 @@ CopyResult CopySymlinkAt(int fromFolder, const std::string& fromName, const Item
     if (error != 0) {
         return {CopyFailure::System, error};
     }
-    const struct timespec times[2] = {{0, UTIME_OMIT},
-                                      {status.mtime.seconds, status.mtime.nanoseconds}};
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {mtime.seconds, mtime.nanoseconds}};
     ::utimensat(toFolder, temporary.c_str(), times, AT_SYMLINK_NOFOLLOW);
     const CopyResult result = Install(toFolder, temporary, toName, checks);
     if (!result.Succeeded()) {
@@ -267,6 +267,62 @@ CopyResult CopyRegularOnce(int from, const struct stat& before, int toFolder,
     return result;
 }
 
+// Writes what `source` gives into a fresh temporary beside the destination.
+CopyResult WriteFromReader(ItemReader& source, int toFolder, const std::string& toName,
+                           const CopyChecks& checks) {
+    const ItemStatus& status = source.Status();
+    WritableFolder writable(toFolder);
+    std::string temporary;
+    FileDescriptor to;
+    int error = MakeTemporary(toName, writable, temporary, [&](const char* name) {
+        to = FileDescriptor(
+            ::openat(toFolder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        return to.IsOpen() ? 0 : -1;
+    });
+    if (error != 0) {
+        return {CopyFailure::System, error};
+    }
+    const auto discard = [&](CopyResult result) {
+        to = FileDescriptor();
+        ::unlinkat(toFolder, temporary.c_str(), 0);
+        return result;
+    };
+    std::vector<char> buffer(kReaderBlock);
+    int64_t copied = 0;
+    for (;;) {
+        const int64_t got = source.Read(buffer.data(), buffer.size(), error);
+        if (got < 0) {
+            return discard(source.Changed() ? CopyResult{CopyFailure::ChangedWhileCopying, 0}
+                                            : CopyResult{CopyFailure::System, error, true});
+        }
+        if (got == 0) {
+            break;
+        }
+        if (!WriteAll(to.Get(), buffer.data(), static_cast<size_t>(got))) {
+            return discard({CopyFailure::System, errno});
+        }
+        copied += got;
+        if (checks.progress && !checks.progress(copied, status.size)) {
+            return discard({CopyFailure::System, ECANCELED});
+        }
+    }
+    // Owners are not the same across machines: no copy becomes a set-ID program.
+    const mode_t mode = status.mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID);
+    const struct timespec times[2] = {{0, UTIME_OMIT},
+                                      {status.mtime.seconds, status.mtime.nanoseconds}};
+    if (::fchmod(to.Get(), mode) != 0 || ::futimens(to.Get(), times) != 0) {
+        return discard({CopyFailure::System, errno});
+    }
+    if (!to.Close()) {
+        return discard({CopyFailure::System, errno});
+    }
+    const CopyResult result = Install(toFolder, temporary, toName, checks);
+    if (!result.Succeeded()) {
+        ::unlinkat(toFolder, temporary.c_str(), 0);
+    }
+    return result;
+}
+
 }  // namespace
 
 CopyResult CopyFileAt(int fromFolder, const std::string& fromName, int toFolder,
@@ -316,6 +372,24 @@ CopyResult CopyFileAt(int fromFolder, const std::string& fromName, int toFolder,
         }
     }
     return {CopyFailure::ChangedWhileCopying, 0};
+}
+
+CopyResult WriteFileAt(int toFolder, const std::string& toName, ItemReader& source,
+                       const CopyChecks& checks) {
+    if (source.Status().kind != ItemKind::Symlink) {
+        return WriteFromReader(source, toFolder, toName, checks);
+    }
+    std::string target(static_cast<size_t>(source.Status().size), '\0');
+    int error = 0;
+    for (size_t done = 0; done < target.size();) {
+        const int64_t got = source.Read(target.data() + done, target.size() - done, error);
+        if (got <= 0) {
+            return got < 0 ? CopyResult{CopyFailure::System, error, true}
+                           : CopyResult{CopyFailure::ChangedWhileCopying, 0};
+        }
+        done += static_cast<size_t>(got);
+    }
+    return MakeLinkCopy(target, source.Status().mtime, toFolder, toName, checks);
 }
 
 }  // namespace velmora

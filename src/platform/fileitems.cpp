@@ -183,6 +183,22 @@ ItemStatus StatItemAt(int folder, const std::string& name, int* error) {
     return StatusOf(NameOf(name), st);
 }
 
+int ReadLinkAt(int folder, const std::string& name, int64_t sizeHint, std::string& target) {
+    // A link lengthened since its status was read fills the buffer: read it again, larger.
+    target.assign(static_cast<size_t>(sizeHint > 0 ? sizeHint : 255) + 1, '\0');
+    for (;;) {
+        const ssize_t length = ::readlinkat(folder, name.c_str(), target.data(), target.size());
+        if (length < 0) {
+            return errno;
+        }
+        if (static_cast<size_t>(length) < target.size()) {
+            target.resize(static_cast<size_t>(length));
+            return 0;
+        }
+        target.resize(target.size() * 2);
+    }
+}
+
 int SetPermissionBitsAt(int folder, const std::string& name, uint32_t mode) {
     // Without following a link: the C library refuses a link with EOPNOTSUPP.
     if (::fchmodat(folder, name.c_str(), mode & 07777, AT_SYMLINK_NOFOLLOW) == 0) {

@@ -35,6 +35,10 @@ ItemStatus StatItem(const std::string& path, int* error = nullptr);
 // open item itself.
 ItemStatus StatItemAt(int folder, const std::string& name, int* error = nullptr);
 
+// The target text of the link `name` in `folder` into `target` (`sizeHint`: its st_size, which
+// some file systems leave 0). Returns 0 or errno.
+int ReadLinkAt(int folder, const std::string& name, int64_t sizeHint, std::string& target);
+
 // Sets the permission bits (mode & 07777) of `name` in `folder`; a link is left alone.
 // Returns 0 or errno.
 int SetPermissionBitsAt(int folder, const std::string& name, uint32_t mode);

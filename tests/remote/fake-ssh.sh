@@ -1,17 +1,27 @@
 #!/bin/sh
-# Stands in for ssh in the tests: takes "[--relay PIDFILE] [-p PORT] HOST COMMAND..." and runs
-# COMMAND here. With --relay the command reads its input through a relay process whose id goes
-# to PIDFILE: killing the relay ends the command's input as a dropped connection does.
+# Stands in for ssh in the tests: takes "[--relay PIDFILE | --cut BYTES] [-p PORT] HOST
+# COMMAND..." and runs COMMAND here. With --relay the command reads its input through a relay
+# process whose id goes to PIDFILE: killing the relay ends the command's input as a dropped
+# connection does. With --cut the connection drops by itself after BYTES bytes of input.
 set -eu
 relay=
+cut=
 if [ "$1" = --relay ]; then
     relay=$2
+    shift 2
+elif [ "$1" = --cut ]; then
+    cut=$2
     shift 2
 fi
 if [ "$1" = -p ]; then
     shift 2
 fi
 shift
+if [ -n "$cut" ]; then
+    # Both ends go when the input is cut: the command's output is closed with it.
+    head -c "$cut" | "$@"
+    exit 1
+fi
 if [ -z "$relay" ]; then
     exec "$@"
 fi

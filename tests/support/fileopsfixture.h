@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "fileops/commandset.h"
 #include "platform/fileio.h"
@@ -20,6 +22,35 @@ struct FileOpsFixture {
         tree.Dir("src").Dir("tgt");
         job.Source = Q("src");
         job.Target = Q("tgt");
+        ReachSidesAsTheRunAsks();
+    }
+
+    // A run with VELMORA_TEST_REMOTE_SIDES set to "source", "target" or "both" reaches those
+    // sides as trees of another machine: the same folders through velmo-agent, started by the
+    // stand-in for ssh that VELMORA_TEST_FAKE_SSH names (the agent: VELMORA_TEST_AGENT).
+    void ReachSidesAsTheRunAsks() {
+        const char* sides = std::getenv("VELMORA_TEST_REMOTE_SIDES");
+        const char* ssh = std::getenv("VELMORA_TEST_FAKE_SSH");
+        const char* agent = std::getenv("VELMORA_TEST_AGENT");
+        if (sides == nullptr || ssh == nullptr || agent == nullptr) {
+            return;
+        }
+        ReachThroughAgent(std::string_view(sides) != "target", std::string_view(sides) != "source",
+                          QString::fromLocal8Bit(ssh), QString::fromLocal8Bit(agent));
+    }
+
+    // Reaches the source and/or the target through velmo-agent started by `ssh` (a stand-in
+    // that runs it here), as roots "ssh://testhost/...".
+    void ReachThroughAgent(bool source, bool target, const QString& ssh, const QString& agent) {
+        settings.Comparison.RemoteShell = u'"' + ssh + u'"';
+        settings.Comparison.RemoteAgent = agent;
+        if (source) {
+            job.Source = QStringLiteral("ssh://testhost") + Q("src");
+        }
+        if (target) {
+            job.Target = QStringLiteral("ssh://testhost") + Q("tgt");
+        }
+        commands.ApplySettings();
     }
 
     QString Q(const std::string& relative) const { return DecodeName(tree.Path(relative)); }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "platform/itemfolder.h"
+#include "platform/remote/remoteconnection.h"
+
+namespace velmora::remote {
+
+// One connection to the agent serving a root, as file operations share it; `lost` says why it
+// can no longer be used.
+struct RemoteEndpoint {
+    explicit RemoteEndpoint(RemoteHost host) : connection(std::move(host)) {}
+    RemoteConnection connection;
+    QString lost;
+    bool lostReported = false;
+};
+
+// The errno an operation reports for a request's result: a lost connection (or one that could
+// not be started) is ENOTCONN and is remembered in `endpoint`.
+int ErrorOf(RemoteEndpoint& endpoint, const RemoteResult& result);
+
+// The folder `path` (a tree path) of the tree `endpoint` serves.
+std::unique_ptr<ItemFolder> MakeRemoteItemFolder(RemoteEndpoint& endpoint, std::string path);
+
+}  // namespace velmora::remote
