@@ -30,6 +30,8 @@ void CheckFrame(const Frame& frame) {
     CheckRoundTrip<MakeFolder>(frame);
     CheckRoundTrip<Remove>(frame);
     CheckRoundTrip<Trash>(frame);
+    CheckRoundTrip<MakeLink>(frame);
+    CheckRoundTrip<SetMode>(frame);
     CheckRoundTrip<Cancel>(frame);
     CheckRoundTrip<Done>(frame);
     CheckRoundTrip<Failed>(frame);

@@ -6,6 +6,7 @@
 #include "agent/fileread.h"
 #include "agent/filewrite.h"
 #include "agent/itemrequests.h"
+#include "agent/linkwrite.h"
 #include "agent/servedtree.h"
 #include "agent/treescan.h"
 
@@ -76,6 +77,13 @@ Outcome ServeRequest(FrameChannel& channel, ServedTree& tree, const remote::Fram
         case MessageType::Remove:
             return Dispatch<remote::Remove>(
                 frame, answered([&](const remote::Remove& r) { ServeRemove(channel, tree, r); }));
+        case MessageType::MakeLink:
+            return Dispatch<remote::MakeLink>(frame, answered([&](const remote::MakeLink& r) {
+                                                  ServeMakeLink(channel, tree, r);
+                                              }));
+        case MessageType::SetMode:
+            return Dispatch<remote::SetMode>(
+                frame, answered([&](const remote::SetMode& r) { ServeSetMode(channel, tree, r); }));
         case MessageType::Trash:
             return Dispatch<remote::Trash>(
                 frame, answered([&](const remote::Trash& r) { ServeTrash(channel, tree, r); }));

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "agent/pendingtemporary.h"
-#include "platform/fileitems.h"
 #include "platform/remote/treepath.h"
 
 namespace velmora::agent {
@@ -32,18 +31,18 @@ int WriteAll(int fd, const std::string& bytes) {
 }
 
 // Mode, time, disk, then the rename: the target is either the old file or the whole new one.
-int Finish(PendingTemporary& temporary, const remote::Write& request) {
+Placement Finish(PendingTemporary& temporary, const remote::Write& request) {
     const struct timespec times[2] = {
         {0, UTIME_OMIT},
         {static_cast<time_t>(request.mtime.seconds), static_cast<long>(request.mtime.nanoseconds)}};
     if (::fchmod(temporary.File(), request.mode & 07777) != 0 ||
         ::futimens(temporary.File(), times) != 0 || ::fsync(temporary.File()) != 0) {
-        return errno;
+        return {FailureKind::System, errno};
     }
     if (const int error = temporary.Close()) {
-        return error;
+        return {FailureKind::System, error};
     }
-    return temporary.Commit();
+    return temporary.Commit(request.expect);
 }
 
 }  // namespace
@@ -63,13 +62,11 @@ Outcome ServeWrite(FrameChannel& channel, const ServedTree& tree, const remote::
         failed = true;
     } else {
         const std::string name(remote::NameOfTreePath(path));
-        int error = 0;
-        const ItemStatus present = StatItemAt(parent.handle.Get(), name, &error);
-        if (present.kind == ItemKind::Directory) {
-            fail(FailureKind::System, EISDIR);
-        } else if (present.kind == ItemKind::Missing && error != ENOENT) {
-            fail(FailureKind::System, error);
-        } else if ((error = temporary.Create(parent.handle.Get(), name)) != 0) {
+        int error = ReplaceableAt(parent.handle.Get(), name);
+        if (error == 0) {
+            error = temporary.Create(parent.handle.Get(), name);
+        }
+        if (error != 0) {
             fail(FailureKind::System, error);
         }
     }
@@ -106,9 +103,9 @@ Outcome ServeWrite(FrameChannel& channel, const ServedTree& tree, const remote::
     if (failed) {
         return Outcome::Served;
     }
-    if (const int error = Finish(temporary, request)) {
+    if (const Placement placed = Finish(temporary, request); !placed.Succeeded()) {
         temporary.Discard();
-        SendFailure(channel, FailureKind::System, error, path);
+        SendFailure(channel, placed.kind, placed.error, path);
         return Outcome::Served;
     }
     channel.Send(remote::Done{});

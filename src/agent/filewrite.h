@@ -6,7 +6,8 @@ namespace velmora::agent {
 
 // Answers Write after taking its WriteData: the bytes go to a temporary file beside the target,
 // which gets the requested permission bits and modification time, is flushed to disk and is then
-// renamed over the target; the answer is Done. On a failure the temporary is removed and Failed
+// renamed over the target when what is there meets the request's expectation (else Failed
+// Changed); the answer is Done. On a failure the temporary is removed and Failed
 // is sent at once; the data still arriving is dropped up to the announced size or the client's
 // Cancel. A Cancel before the end removes the temporary and is answered Failed ECANCELED (unless
 // a failure was sent already). When the input ends in the middle, the temporary is removed and

@@ -58,7 +58,8 @@ void ServeStat(FrameChannel& channel, const ServedTree& tree, const remote::Stat
         SendFailure(channel, FailureKind::System, error, path);
         return;
     }
-    channel.Send(remote::Status{{WireKindOf(status.kind), status.size, status.mtime, status.mode}});
+    channel.Send(remote::Status{
+        {WireKindOf(status.kind), status.size, status.mtime, status.mode, status.ctime}});
 }
 
 void ServeMakeFolder(FrameChannel& channel, const ServedTree& tree,
@@ -84,6 +85,14 @@ void ServeRemove(FrameChannel& channel, const ServedTree& tree, const remote::Re
         error = ::unlinkat(parent.handle.Get(), name.c_str(), flags) == 0 ? 0 : errno;
     }
     Answer(channel, error, request.path);
+}
+
+void ServeSetMode(FrameChannel& channel, const ServedTree& tree, const remote::SetMode& request) {
+    TreeFolder parent;
+    if (OpenParent(channel, tree, request.path, parent)) {
+        const std::string name(remote::NameOfTreePath(request.path));
+        Answer(channel, SetPermissionBitsAt(parent.handle.Get(), name, request.mode), request.path);
+    }
 }
 
 void ServeTrash(FrameChannel& channel, const ServedTree& tree, const remote::Trash& request) {

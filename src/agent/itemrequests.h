@@ -11,6 +11,9 @@ void ServeMakeFolder(FrameChannel& channel, const ServedTree& tree,
                      const remote::MakeFolder& request);
 // Answers Remove with Done: a file, a link (never what it points to) or an empty folder.
 void ServeRemove(FrameChannel& channel, const ServedTree& tree, const remote::Remove& request);
+// Answers SetMode with Done: the permission bits of a file or folder; a link is left as it is
+// (links have no permission bits of their own) and what it points to is never touched.
+void ServeSetMode(FrameChannel& channel, const ServedTree& tree, const remote::SetMode& request);
 // Answers Trash with Done: the item goes to the trash of the agent's user.
 void ServeTrash(FrameChannel& channel, const ServedTree& tree, const remote::Trash& request);
 

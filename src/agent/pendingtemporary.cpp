@@ -56,6 +56,29 @@ int PendingTemporary::Create(int folder, const std::string& target) {
     return 0;
 }
 
+int PendingTemporary::CreateLink(int folder, const std::string& target,
+                                 const std::string& linkTarget) {
+    // Like mkstemp: fresh names until one is free.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = RandomCopyTemporaryName(target);
+        if (name.empty()) {
+            return errno != 0 ? errno : EIO;
+        }
+        if (::symlinkat(linkTarget.c_str(), folder, name.c_str()) == 0) {
+            m_folder = folder;
+            m_name = name;
+            m_target = target;
+            m_file = FileDescriptor();
+            Register(m_folder, m_name);
+            return 0;
+        }
+        if (errno != EEXIST) {
+            return errno;
+        }
+    }
+    return EEXIST;
+}
+
 PendingTemporary::~PendingTemporary() {
     Discard();
 }
@@ -64,15 +87,15 @@ int PendingTemporary::Close() {
     return m_file.Close() ? 0 : errno;
 }
 
-int PendingTemporary::Commit() {
-    if (::renameat(m_folder, m_name.c_str(), m_folder, m_target.c_str()) != 0) {
-        const int error = errno;
+Placement PendingTemporary::Commit(const remote::Expectation& expect) {
+    const Placement placed = PlaceItem(m_folder, m_name, m_target, expect);
+    if (!placed.Succeeded()) {
         Discard();
-        return error;
+        return placed;
     }
     Unregister();
     m_name.clear();
-    return 0;
+    return placed;
 }
 
 void PendingTemporary::Discard() {

@@ -1,5 +1,8 @@
 #include "agent/requestsupport.h"
 
+#include <cerrno>
+
+#include "platform/fileitems.h"
 #include "platform/remote/treepath.h"
 
 namespace velmora::agent {
@@ -27,6 +30,15 @@ bool OpenParent(FrameChannel& channel, const ServedTree& tree, const std::string
         return false;
     }
     return true;
+}
+
+int ReplaceableAt(int folder, const std::string& name) {
+    int error = 0;
+    const ItemStatus present = StatItemAt(folder, name, &error);
+    if (present.kind == ItemKind::Directory) {
+        return EISDIR;
+    }
+    return present.kind == ItemKind::Missing && error != ENOENT ? error : 0;
 }
 
 StreamInput CheckStreamInput(FrameChannel& channel) {

@@ -25,6 +25,10 @@ void SendFolderFailure(FrameChannel& channel, const TreeFolder& folder);
 bool OpenParent(FrameChannel& channel, const ServedTree& tree, const std::string& path,
                 TreeFolder& parent);
 
+// 0 when a new file or link may take the place of `name` in `folder`: nothing is there, or
+// something that is no folder. EISDIR for a folder, else the errno of looking.
+int ReplaceableAt(int folder, const std::string& name);
+
 // Looks for a message between two pieces of a stream.
 enum class StreamInput {
     None,       // nothing arrived: go on

@@ -36,8 +36,8 @@ public:
     explicit EntryBatch(FrameChannel& channel) : m_channel(channel) {}
 
     void Add(const DirEntry& entry) {
-        m_batch.entries.push_back(
-            {std::string(entry.name), WireKindOf(entry.kind), entry.size, entry.mtime, entry.mode});
+        m_batch.entries.push_back({std::string(entry.name), WireKindOf(entry.kind), entry.size,
+                                   entry.mtime, entry.mode, entry.ctime});
         m_bytes += remote::kEntryFixedBytes + entry.name.size();
         if (m_batch.entries.size() >= kBatchEntries || m_bytes >= kBatchBytes) {
             Send();

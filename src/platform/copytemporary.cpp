@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 namespace velmora {
@@ -23,6 +24,21 @@ std::string CopyTemporaryTemplate(std::string_view destinationName) {
     name.append(destinationName.substr(0, kCopyTemporaryNameBytes));
     name.append(kMarker);
     name.append(kUniqueLength, 'X');
+    return name;
+}
+
+std::string RandomCopyTemporaryName(std::string_view destinationName) {
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = CopyTemporaryTemplate(destinationName);
+    unsigned char random[16];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        return {};
+    }
+    size_t next = 0;
+    for (auto it = name.rbegin(); it != name.rend() && *it == 'X'; ++it) {
+        *it = kAlphabet[random[next++ % sizeof random] % (sizeof kAlphabet - 1)];
+    }
     return name;
 }
 

@@ -18,6 +18,10 @@ constexpr size_t kCopyTemporaryNameBytes = 200;
 // trailing "X" are replaced by mkstemp.
 std::string CopyTemporaryTemplate(std::string_view destinationName);
 
+// A fresh name for a copy to `destinationName`: the template with its "X" replaced by random
+// letters and digits; "" with errno set when no random bytes could be had.
+std::string RandomCopyTemporaryName(std::string_view destinationName);
+
 // True exactly for names that CopyTemporaryTemplate and mkstemp can make: a leading ".", a
 // middle of 1 to kCopyTemporaryNameBytes bytes, then ".velmora-" and six of [A-Za-z0-9].
 bool IsCopyTemporaryName(std::string_view name);

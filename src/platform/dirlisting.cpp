@@ -94,6 +94,7 @@ bool DirectoryReader::Next(DirEntry& entry) {
         if (IsSpecialType(listed.type)) {
             entry.kind = EntryKind::Other;
             entry.mtime = {};
+            entry.ctime = {};
             entry.size = 0;
             entry.mode = 0;
             return true;
@@ -109,6 +110,8 @@ bool DirectoryReader::Next(DirEntry& entry) {
         entry.kind = KindOfMode(st.st_mode);
         entry.mtime = {static_cast<int64_t>(st.st_mtim.tv_sec),
                        static_cast<uint32_t>(st.st_mtim.tv_nsec)};
+        entry.ctime = {static_cast<int64_t>(st.st_ctim.tv_sec),
+                       static_cast<uint32_t>(st.st_ctim.tv_nsec)};
         entry.size = static_cast<int64_t>(st.st_size);
         entry.mode = static_cast<uint32_t>(st.st_mode);
         entry.identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};

@@ -24,6 +24,7 @@ struct DirEntry {
     std::string_view name;
     EntryKind kind = EntryKind::Other;
     FileTime mtime;     // modification time
+    FileTime ctime;     // the last change of data, name or metadata
     int64_t size = 0;   // st_size of the entry itself (a link's own size)
     uint32_t mode = 0;  // st_mode
     ItemIdentity identity;

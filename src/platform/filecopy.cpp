@@ -1,7 +1,6 @@
 #include "platform/filecopy.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,29 +51,12 @@ private:
     bool m_changed = false;
 };
 
-// A name in the destination's folder that no listing of the tree takes for a real item: the
-// copy template with its "X" replaced by random letters and digits.
-std::string TemporaryNameFor(const std::string& destination) {
-    static constexpr char kAlphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name = CopyTemporaryTemplate(destination);
-    unsigned char random[16];
-    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-        return {};
-    }
-    size_t next = 0;
-    for (auto it = name.rbegin(); it != name.rend() && *it == 'X'; ++it) {
-        *it = kAlphabet[random[next++ % sizeof random] % (sizeof kAlphabet - 1)];
-    }
-    return name;
-}
-
 // A temporary file or link beside the destination, made by `make` under a fresh name.
 template <typename Make>
 int MakeTemporary(const std::string& destination, WritableFolder& writable, std::string& name,
                   Make make) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = TemporaryNameFor(destination);
+        name = RandomCopyTemporaryName(destination);
         if (name.empty()) {
             return errno != 0 ? errno : EIO;
         }

@@ -24,27 +24,34 @@ std::string RoundTrip(const M& message) {
 
 TEST(RemoteProtocol, EveryMessageComesBackAsSent) {
     const std::string odd("\xff-name with blanks", 18);
+    const ItemState same{WireKind::File, 3, {1700000000, 123}, 0100644, {1700000001, 456}};
     const std::vector<std::string> frames = {
         EncodeMessage(Hello{1, 7, "velmo-agent 0.1.0"}),
         EncodeMessage(Serve{"/srv/b"}),
         EncodeMessage(Scan{"sub/" + odd, kScanSubfolders | kScanListFolders}),
         EncodeMessage(Stat{""}),
         EncodeMessage(Read{odd}),
-        EncodeMessage(Write{"a/b.txt", int64_t{1} << 40, {-86400, 999999999}, 04755}),
+        EncodeMessage(Write{"a/b.txt", int64_t{1} << 40, {-86400, 999999999}, 04755, {}}),
+        EncodeMessage(Write{"a", 0, {1, 2}, 0600, {Expectation::Kind::Missing, {}}}),
+        EncodeMessage(Write{"a", 3, {1, 2}, 0600, {Expectation::Kind::Same, same}}),
         EncodeMessage(WriteData{std::string(kDataBlock, 'x')}),
         EncodeMessage(MakeFolder{"new"}),
         EncodeMessage(Remove{"old"}),
         EncodeMessage(Trash{"gone"}),
+        EncodeMessage(MakeLink{"l", odd, {5, 6}, {Expectation::Kind::Same, same}}),
+        EncodeMessage(MakeLink{"l", std::string(kLongestLinkTarget, 'x'), {5, 6}, {}}),
+        EncodeMessage(SetMode{"sub", 07777}),
         EncodeMessage(Cancel{}),
         EncodeMessage(Done{}),
         EncodeMessage(Failed{FailureKind::LinkInPath, 20, "a/link"}),
-        EncodeMessage(Status{{WireKind::Other, 0, {1, 2}, 010644}}),
+        EncodeMessage(Status{{WireKind::Other, 0, {1, 2}, 010644, {3, 4}}}),
         EncodeMessage(Folder{"a/" + odd}),
-        EncodeMessage(Entries{{{odd, WireKind::Symlink, 4, {1700000000, 5}, 0120777},
-                               {"d", WireKind::Directory, 4096, {0, 0}, 040755}}}),
+        EncodeMessage(Entries{{{odd, WireKind::Symlink, 4, {1700000000, 5}, 0120777, {7, 8}},
+                               {"d", WireKind::Directory, 4096, {0, 0}, 040755, {-1, 9}}}}),
         EncodeMessage(Unreadable{"locked", 13}),
         EncodeMessage(ScanEnd{}),
-        EncodeMessage(ReadBegin{{WireKind::File, 3, {9, 9}, 0100600}}),
+        EncodeMessage(ReadBegin{{WireKind::File, 3, {9, 9}, 0100600, {10, 11}}}),
+        EncodeMessage(ReadBegin{{WireKind::Symlink, 3, {9, 9}, 0120777, {10, 11}}}),
         EncodeMessage(ReadData{"abc"}),
         EncodeMessage(ReadEnd{}),
     };
@@ -68,9 +75,12 @@ TEST(RemoteProtocol, EveryMessageComesBackAsSent) {
     for (size_t i = 0; i < frames.size(); ++i) {
         EXPECT_EQ(EncodeFrame(received[i].type, received[i].payload), frames[i]) << i;
     }
-    EXPECT_EQ(RoundTrip(Entries{{{odd, WireKind::File, 1, {2, 3}, 0100644}}}),
-              EncodeMessage(Entries{{{odd, WireKind::File, 1, {2, 3}, 0100644}}}));
-    EXPECT_EQ(RoundTrip(Write{"x", 5, {6, 7}, 0644}), EncodeMessage(Write{"x", 5, {6, 7}, 0644}));
+    const Entries entries{{{odd, WireKind::File, 1, {2, 3}, 0100644, {4, 5}}}};
+    EXPECT_EQ(RoundTrip(entries), EncodeMessage(entries));
+    const Write write{"x", 5, {6, 7}, 0644, {Expectation::Kind::Same, same}};
+    EXPECT_EQ(RoundTrip(write), EncodeMessage(write));
+    const MakeLink link{"l", "../t", {6, 7}, {Expectation::Kind::Missing, {}}};
+    EXPECT_EQ(RoundTrip(link), EncodeMessage(link));
 }
 
 // A payload built field by field, for frames no encoder makes.
@@ -82,7 +92,7 @@ std::string Payload(const std::function<void(WireWriter&)>& fill) {
 
 TEST(RemoteProtocol, HostileOrBrokenMessagesFailWithoutTakingAnything) {
     const std::string hello = Payload([](WireWriter& out) { Put(out, Hello{1, 1, "x"}); });
-    const std::string entry = EncodeMessage(Entries{{{"a", WireKind::File, 1, {0, 0}, 0}}});
+    const std::string entry = EncodeMessage(Entries{{{"a", WireKind::File, 1, {0, 0}, 0, {0, 0}}}});
     struct Case {
         const char* why;
         Frame frame;
@@ -95,6 +105,27 @@ TEST(RemoteProtocol, HostileOrBrokenMessagesFailWithoutTakingAnything) {
     const auto failures = [](const Frame& f) { return DecodeMessage<Failed>(f).has_value(); };
     const auto scans = [](const Frame& f) { return DecodeMessage<Scan>(f).has_value(); };
     const auto data = [](const Frame& f) { return DecodeMessage<ReadData>(f).has_value(); };
+    const auto links = [](const Frame& f) { return DecodeMessage<MakeLink>(f).has_value(); };
+    const auto modes = [](const Frame& f) { return DecodeMessage<SetMode>(f).has_value(); };
+    const auto begins = [](const Frame& f) { return DecodeMessage<ReadBegin>(f).has_value(); };
+    const auto state = [](WireWriter& out, uint8_t kind) {
+        out.U8(kind);
+        out.I64(1);
+        out.I64(0);
+        out.U32(0);
+        out.U32(0100644);
+        out.I64(0);
+        out.U32(0);
+    };
+    const auto link = [](std::string target, uint8_t expect) {
+        return Payload([&](WireWriter& out) {
+            out.Bytes("l");
+            out.Bytes(target);
+            out.I64(0);
+            out.U32(0);
+            out.U8(expect);
+        });
+    };
     const auto entryName = [](std::string name) {
         return Payload([&](WireWriter& out) {
             out.U32(1);
@@ -103,6 +134,8 @@ TEST(RemoteProtocol, HostileOrBrokenMessagesFailWithoutTakingAnything) {
             out.I64(1);
             out.I64(0);
             out.U32(0);
+            out.U32(0);
+            out.I64(0);
             out.U32(0);
         });
     };
@@ -155,6 +188,21 @@ TEST(RemoteProtocol, HostileOrBrokenMessagesFailWithoutTakingAnything) {
               out.I64(0);
               out.U32(0);
               out.U32(0);
+              out.I64(0);
+              out.U32(0);
+          })},
+         entries},
+        {"an entry change time of a billion nanoseconds",
+         {0x24, Payload([](WireWriter& out) {
+              out.U32(1);
+              out.Bytes("a");
+              out.U8(0);
+              out.I64(1);
+              out.I64(0);
+              out.U32(0);
+              out.U32(0);
+              out.I64(0);
+              out.U32(1000000000);
           })},
          entries},
         {"a second count of a billion nanoseconds",
@@ -164,6 +212,7 @@ TEST(RemoteProtocol, HostileOrBrokenMessagesFailWithoutTakingAnything) {
               out.I64(0);
               out.U32(1000000000);
               out.U32(0644);
+              out.U8(0);
           })},
          writes},
         {"a negative size",
@@ -173,6 +222,7 @@ TEST(RemoteProtocol, HostileOrBrokenMessagesFailWithoutTakingAnything) {
               out.I64(0);
               out.U32(0);
               out.U32(0644);
+              out.U8(0);
           })},
          writes},
         {"a file type in the permission bits",
@@ -182,6 +232,7 @@ TEST(RemoteProtocol, HostileOrBrokenMessagesFailWithoutTakingAnything) {
               out.I64(0);
               out.U32(0);
               out.U32(0100644);
+              out.U8(0);
           })},
          writes},
         {"a failure kind past the last",
@@ -197,6 +248,50 @@ TEST(RemoteProtocol, HostileOrBrokenMessagesFailWithoutTakingAnything) {
               out.U8(4);
           })},
          scans},
+        {"an expectation kind past the last",
+         {0x14, Payload([](WireWriter& out) {
+              out.Bytes("a");
+              out.I64(1);
+              out.I64(0);
+              out.U32(0);
+              out.U32(0644);
+              out.U8(3);
+          })},
+         writes},
+        {"an expectation of the same item without its state",
+         {0x14, Payload([](WireWriter& out) {
+              out.Bytes("a");
+              out.I64(1);
+              out.I64(0);
+              out.U32(0);
+              out.U32(0644);
+              out.U8(2);
+          })},
+         writes},
+        {"stray state after an expectation of anything",
+         {0x14, Payload([&](WireWriter& out) {
+              out.Bytes("a");
+              out.I64(1);
+              out.I64(0);
+              out.U32(0);
+              out.U32(0644);
+              out.U8(0);
+              state(out, 0);
+          })},
+         writes},
+        {"an empty link target", {0x19, link("", 0)}, links},
+        {"a link target with a NUL byte", {0x19, link(std::string("a\0b", 3), 0)}, links},
+        {"a link target longer than a path", {0x19, link(std::string(4096, 'x'), 0)}, links},
+        {"a link expectation kind past the last", {0x19, link("t", 7)}, links},
+        {"a file type in the mode to set",
+         {0x1A, Payload([](WireWriter& out) {
+              out.Bytes("a");
+              out.U32(040755);
+          })},
+         modes},
+        {"a folder's data to read",
+         {0x27, Payload([&](WireWriter& out) { state(out, 2); })},
+         begins},
         {"a data block over the block size",
          {0x28, Payload([](WireWriter& out) { out.Bytes(std::string(kDataBlock + 1, 'x')); })},
          data},

@@ -44,8 +44,14 @@ BlockSource SourceOf(const std::string& bytes,
 void MakeOddTree(velmora::test::TempTree& tree);
 
 // The checks that hold through any transport; `connection` serves the odd tree.
-void ExpectScanOfOddTree(RemoteConnection& connection);
-void ExpectReadOfOddTree(RemoteConnection& connection);
+void ExpectScanOfOddTree(RemoteConnection& connection, const velmora::test::TempTree& tree);
+void ExpectReadOfOddTree(RemoteConnection& connection, const velmora::test::TempTree& tree);
+// OpenRead, ReadNext and CloseRead: whole reads, reads closed half-way, a file that grows.
+void ExpectPullReadOfOddTree(RemoteConnection& connection, velmora::test::TempTree& tree);
 void ExpectWriteIntoOddTree(RemoteConnection& connection, const velmora::test::TempTree& tree);
+// SetMode on files and folders; "linkdir" must still point to "sub".
+void ExpectModesSetInOddTree(RemoteConnection& connection, const velmora::test::TempTree& tree);
+// Write and MakeLink put their item in place only where the expectation holds.
+void ExpectPlacementIntoOddTree(RemoteConnection& connection, velmora::test::TempTree& tree);
 
 }  // namespace velmora::remote::test

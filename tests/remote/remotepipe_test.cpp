@@ -57,9 +57,12 @@ TEST_F(RemotePipe, ScanReadAndWriteKeepNamesTimesModesAndBytes) {
     Open(connection);
     EXPECT_EQ(connection.Protocol(), kHighestProtocol);
     EXPECT_EQ(connection.AgentProgram(), "velmo-agent " VELMORA_VERSION);
-    ExpectScanOfOddTree(connection);
-    ExpectReadOfOddTree(connection);
+    ExpectScanOfOddTree(connection, tree);
+    ExpectReadOfOddTree(connection, tree);
+    ExpectPullReadOfOddTree(connection, tree);
     ExpectWriteIntoOddTree(connection, tree);
+    ExpectModesSetInOddTree(connection, tree);
+    ExpectPlacementIntoOddTree(connection, tree);
 }
 
 TEST_F(RemotePipe, ADroppedConnectionDuringAWriteLeavesTheOldFileAndNoTemporary) {
@@ -81,7 +84,7 @@ TEST_F(RemotePipe, ADroppedConnectionDuringAWriteLeavesTheOldFileAndNoTemporary)
         }
     };
     const RemoteResult result = connection.Write("a b.txt", static_cast<int64_t>(bytes.size()),
-                                                 {1, 0}, 0644, SourceOf(bytes, cutHalfWay));
+                                                 {1, 0}, 0644, {}, SourceOf(bytes, cutHalfWay));
     EXPECT_TRUE(cut);
     EXPECT_EQ(result.failure, RemoteFailure::ConnectionLost);
     EXPECT_TRUE(result.message.startsWith(QStringLiteral("testhost: connection lost")))
@@ -108,8 +111,12 @@ TEST_F(RemotePipe, PathsOutsideTheTreeOrThroughLinksAreRefusedByName) {
     };
     const std::string one = "x";
     const auto write = [&](const std::string& path) {
-        return connection.Write(path, 1, {1, 0}, 0644, SourceOf(one));
+        return connection.Write(path, 1, {1, 0}, 0644, {}, SourceOf(one));
     };
+    const auto link = [&](const std::string& path) {
+        return connection.MakeLink(path, "target", {1, 0}, {});
+    };
+    const auto setMode = [&](const std::string& path) { return connection.SetMode(path, 0600); };
     const auto scan = [&](const std::string& path) {
         ScanRecord record;
         return connection.Scan(path, kScanSubfolders, record);
@@ -133,12 +140,18 @@ TEST_F(RemotePipe, PathsOutsideTheTreeOrThroughLinksAreRefusedByName) {
         {read, std::string("a b.txt\0/x", 10), RemoteFailure::PathRefused,
          QStringLiteral("testhost: \"a b.txt") + QChar(0) + "/x" + outside},
         {remove, "", RemoteFailure::PathRefused, "testhost: \"" + outside},
+        {setMode, "", RemoteFailure::PathRefused, "testhost: \"" + outside},
+        {setMode, "../sub", RemoteFailure::PathRefused, "testhost: \"../sub" + outside},
+        {link, "/tmp/x", RemoteFailure::PathRefused, "testhost: \"/tmp/x" + outside},
         {read, "linkdir/inner.txt", RemoteFailure::LinkInPath,
          linked + ": is a symbolic link, not a folder"},
         {write, "linkdir/new.txt", RemoteFailure::LinkInPath,
          linked + ": is a symbolic link, not a folder"},
         {scan, "linkdir", RemoteFailure::LinkInPath, linked + ": is a symbolic link, not a folder"},
-        {read, "linkdir", RemoteFailure::System, linked + ": " + ErrorMessage(ELOOP)},
+        {link, "linkdir/new", RemoteFailure::LinkInPath,
+         linked + ": is a symbolic link, not a folder"},
+        {setMode, "linkdir/inner.txt", RemoteFailure::LinkInPath,
+         linked + ": is a symbolic link, not a folder"},
         {read, "missing.txt", RemoteFailure::System,
          "testhost:" + root + "/missing.txt: " + ErrorMessage(ENOENT)},
         {read, "sub", RemoteFailure::System, "testhost:" + root + "/sub: " + ErrorMessage(EISDIR)},
@@ -153,6 +166,8 @@ TEST_F(RemotePipe, PathsOutsideTheTreeOrThroughLinksAreRefusedByName) {
     }
     EXPECT_FALSE(FileExists(tree.Path("../escape.txt")));
     EXPECT_FALSE(FileExists(tree.Path("sub/new.txt")));
+    EXPECT_FALSE(FileExists(tree.Path("sub/new")));
+    EXPECT_EQ(StatItem(tree.Path("sub/inner.txt")).mode & 07777, 0644u);
     // Refusals leave the connection in step.
     ItemState state;
     ASSERT_TRUE(connection.Stat("a b.txt", state).Succeeded());
@@ -187,7 +202,7 @@ TEST_F(RemotePipe, CancelledStreamsLeaveTheConnectionReady) {
         const BlockSource source = SourceOf(bytes);
         int64_t handedOut = 0;
         const RemoteResult result =
-            connection.Write("a b.txt", static_cast<int64_t>(bytes.size()), {1, 0}, 0644,
+            connection.Write("a b.txt", static_cast<int64_t>(bytes.size()), {1, 0}, 0644, {},
                              [&](char* buffer, size_t capacity) -> int64_t {
                                  if (handedOut > 0) {
                                      errno = c.error;
@@ -247,7 +262,7 @@ TEST_F(RemotePipe, AConnectionThatCannotBeMadeSaysWhy) {
          QStringLiteral(
              "testhost: the answer is not from velmo-agent (does a login script print text?)")},
         {Host({}, QString::fromStdString(TestProgram("future-agent.sh"))), RemoteFailure::Protocol,
-         QStringLiteral("velmo-agent on testhost speaks protocol 3-4, this Velmora 1")},
+         QStringLiteral("velmo-agent on testhost speaks protocol 3-4, this Velmora 2")},
     };
     for (const Case& c : cases) {
         RemoteConnection connection(c.host);

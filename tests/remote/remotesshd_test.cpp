@@ -53,9 +53,12 @@ TEST_F(RemoteSsh, ScanReadAndWriteThroughSsh) {
     ASSERT_TRUE(result.Succeeded()) << result.message.toStdString();
     ASSERT_TRUE((result = connection.Serve(tree.Root())).Succeeded())
         << result.message.toStdString();
-    ExpectScanOfOddTree(connection);
-    ExpectReadOfOddTree(connection);
+    ExpectScanOfOddTree(connection, tree);
+    ExpectReadOfOddTree(connection, tree);
+    ExpectPullReadOfOddTree(connection, tree);
     ExpectWriteIntoOddTree(connection, tree);
+    ExpectModesSetInOddTree(connection, tree);
+    ExpectPlacementIntoOddTree(connection, tree);
     ReadRecord missing;
     EXPECT_EQ(connection.Read("missing.txt", missing).message,
               QStringLiteral("%1@127.0.0.1:%2/missing.txt: %3")

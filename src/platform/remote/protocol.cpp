@@ -37,11 +37,33 @@ void PutState(WireWriter& out, const ItemState& state) {
     out.I64(state.size);
     PutTime(out, state.mtime);
     out.U32(state.mode);
+    PutTime(out, state.ctime);
 }
 
 bool GetState(WireReader& in, ItemState& state) {
     return GetKind(in, state.kind, WireKind::Other) && in.I64(state.size) && state.size >= 0 &&
-           GetTime(in, state.mtime) && in.U32(state.mode);
+           GetTime(in, state.mtime) && in.U32(state.mode) && GetTime(in, state.ctime);
+}
+
+// The state travels only with Same, so that every expectation that decodes encodes back alike.
+void PutExpectation(WireWriter& out, const Expectation& expect) {
+    out.U8(static_cast<uint8_t>(expect.kind));
+    if (expect.kind == Expectation::Kind::Same) {
+        PutState(out, expect.state);
+    }
+}
+
+bool GetExpectation(WireReader& in, Expectation& expect) {
+    uint8_t kind = 0;
+    if (!in.U8(kind) || kind > static_cast<uint8_t>(Expectation::Kind::Same)) {
+        return false;
+    }
+    expect.kind = static_cast<Expectation::Kind>(kind);
+    return expect.kind != Expectation::Kind::Same || GetState(in, expect.state);
+}
+
+bool IsPermissionBits(uint32_t mode) {
+    return (mode & ~07777u) == 0;
 }
 
 }  // namespace
@@ -87,7 +109,8 @@ void Put(WireWriter& out, const ReadBegin& message) {
 }
 
 bool Get(WireReader& in, ReadBegin& message) {
-    return GetState(in, message.state) && message.state.kind == WireKind::File;
+    return GetState(in, message.state) &&
+           (message.state.kind == WireKind::File || message.state.kind == WireKind::Symlink);
 }
 
 void Put(WireWriter& out, const Write& message) {
@@ -95,11 +118,37 @@ void Put(WireWriter& out, const Write& message) {
     out.I64(message.size);
     PutTime(out, message.mtime);
     out.U32(message.mode);
+    PutExpectation(out, message.expect);
 }
 
 bool Get(WireReader& in, Write& message) {
     return GetPath(in, message.path, true) && in.I64(message.size) && message.size >= 0 &&
-           GetTime(in, message.mtime) && in.U32(message.mode) && (message.mode & ~07777u) == 0;
+           GetTime(in, message.mtime) && in.U32(message.mode) && IsPermissionBits(message.mode) &&
+           GetExpectation(in, message.expect);
+}
+
+void Put(WireWriter& out, const MakeLink& message) {
+    out.Bytes(message.path);
+    out.Bytes(message.target);
+    PutTime(out, message.mtime);
+    PutExpectation(out, message.expect);
+}
+
+bool Get(WireReader& in, MakeLink& message) {
+    return GetPath(in, message.path, true) && in.Bytes(message.target) && !message.target.empty() &&
+           message.target.size() <= kLongestLinkTarget &&
+           message.target.find('\0') == std::string::npos && GetTime(in, message.mtime) &&
+           GetExpectation(in, message.expect);
+}
+
+void Put(WireWriter& out, const SetMode& message) {
+    out.Bytes(message.path);
+    out.U32(message.mode);
+}
+
+bool Get(WireReader& in, SetMode& message) {
+    return GetPath(in, message.path, true) && in.U32(message.mode) &&
+           IsPermissionBits(message.mode);
 }
 
 void Put(WireWriter& out, const Failed& message) {
@@ -135,6 +184,7 @@ void Put(WireWriter& out, const Entries& message) {
         out.I64(entry.size);
         PutTime(out, entry.mtime);
         out.U32(entry.mode);
+        PutTime(out, entry.ctime);
     }
 }
 
@@ -149,7 +199,8 @@ bool Get(WireReader& in, Entries& message) {
         Entry entry;
         if (!in.Bytes(entry.name) || !IsTreeName(entry.name) ||
             !GetKind(in, entry.kind, WireKind::Directory) || !in.I64(entry.size) ||
-            entry.size < 0 || !GetTime(in, entry.mtime) || !in.U32(entry.mode)) {
+            entry.size < 0 || !GetTime(in, entry.mtime) || !in.U32(entry.mode) ||
+            !GetTime(in, entry.ctime)) {
             return false;
         }
         message.entries.push_back(std::move(entry));

@@ -18,8 +18,8 @@ namespace velmora::remote {
 // stream is harmless. Error numbers are Linux errno values.
 
 // The protocol versions this build speaks.
-constexpr uint16_t kLowestProtocol = 1;
-constexpr uint16_t kHighestProtocol = 1;
+constexpr uint16_t kLowestProtocol = 2;
+constexpr uint16_t kHighestProtocol = 2;
 
 // A block of Read and Write data.
 constexpr size_t kDataBlock = 256 * 1024;
@@ -32,22 +32,24 @@ enum class MessageType : uint8_t {
     Scan = 0x11,        // path, flags -> Folder/Entries/Unreadable..., ScanEnd
     Stat = 0x12,        // path -> Status
     Read = 0x13,        // path -> ReadBegin, ReadData..., ReadEnd
-    Write = 0x14,       // path, size, mtime, mode, then WriteData up to size -> Done
+    Write = 0x14,       // path, size, mtime, mode, expect, then WriteData up to size -> Done
     WriteData = 0x15,   // bytes
     MakeFolder = 0x16,  // path -> Done
     Remove = 0x17,      // path (a file, link or empty folder) -> Done
     Trash = 0x18,       // path -> Done
+    MakeLink = 0x19,    // path, target, mtime, expect -> Done
+    SetMode = 0x1A,     // path, mode -> Done
     Cancel = 0x1F,      // stops the running Scan, Read or Write
 
     // Answers.
     Done = 0x20,
     Failed = 0x21,      // kind, errno, path
-    Status = 0x22,      // kind, size, mtime, mode
+    Status = 0x22,      // kind, size, mtime, mode, ctime
     Folder = 0x23,      // path: the entries that follow are in it
     Entries = 0x24,     // count, entries
     Unreadable = 0x25,  // path, errno: a folder that exists but cannot be listed
     ScanEnd = 0x26,
-    ReadBegin = 0x27,  // size, mtime, mode; then exactly `size` bytes of ReadData
+    ReadBegin = 0x27,  // kind, size, mtime, mode, ctime; then exactly `size` bytes of ReadData
     ReadData = 0x28,   // bytes
     ReadEnd = 0x29,
 };
@@ -117,6 +119,14 @@ struct ItemState {
     int64_t size = 0;
     FileTime mtime;
     uint32_t mode = 0;  // st_mode
+    FileTime ctime;     // the last change of data, name or metadata (st_ctim)
+};
+
+// What must be at a path when a new item takes its place, checked right before the rename.
+struct Expectation {
+    enum class Kind : uint8_t { Any = 0, Missing = 1, Same = 2 };
+    Kind kind = Kind::Any;
+    ItemState state;  // Same: kind, size and mtime (s+ns) must be equal
 };
 
 struct Status {
@@ -126,7 +136,8 @@ struct Status {
 
 struct ReadBegin {
     static constexpr MessageType kType = MessageType::ReadBegin;
-    ItemState state;  // a file; `size` bytes follow
+    // A file, or a link whose target text follows; `size` bytes follow.
+    ItemState state;
 };
 
 struct Write {
@@ -134,6 +145,24 @@ struct Write {
     std::string path;
     int64_t size = 0;
     FileTime mtime;
+    uint32_t mode = 0;  // permission bits
+    Expectation expect;
+};
+
+// The longest link target a system takes (PATH_MAX less its terminating NUL).
+constexpr size_t kLongestLinkTarget = 4095;
+
+struct MakeLink {
+    static constexpr MessageType kType = MessageType::MakeLink;
+    std::string path;
+    std::string target;  // the link's text, never followed: not empty, no NUL byte
+    FileTime mtime;
+    Expectation expect;
+};
+
+struct SetMode {
+    static constexpr MessageType kType = MessageType::SetMode;
+    std::string path;
     uint32_t mode = 0;  // permission bits
 };
 
@@ -157,6 +186,7 @@ struct Entry {
     int64_t size = 0;
     FileTime mtime;
     uint32_t mode = 0;
+    FileTime ctime;  // st_ctim: a rename or chmod into place shows here, not in mtime
 };
 
 struct Entries {
@@ -202,6 +232,10 @@ void Put(WireWriter& out, const ReadBegin& message);
 bool Get(WireReader& in, ReadBegin& message);
 void Put(WireWriter& out, const Write& message);
 bool Get(WireReader& in, Write& message);
+void Put(WireWriter& out, const MakeLink& message);
+bool Get(WireReader& in, MakeLink& message);
+void Put(WireWriter& out, const SetMode& message);
+bool Get(WireReader& in, SetMode& message);
 void Put(WireWriter& out, const Failed& message);
 bool Get(WireReader& in, Failed& message);
 void Put(WireWriter& out, const Unreadable& message);
@@ -236,6 +270,6 @@ std::optional<uint16_t> AgreedProtocol(const Hello& ours, const Hello& theirs);
 
 // The least one entry of a batch takes on the wire (the name's length field and the fixed
 // fields), which bounds how many entries a payload can hold.
-constexpr size_t kEntryFixedBytes = 4 + 1 + 8 + 8 + 4 + 4;
+constexpr size_t kEntryFixedBytes = 4 + 1 + 8 + 8 + 4 + 4 + 8 + 4;
 
 }  // namespace velmora::remote

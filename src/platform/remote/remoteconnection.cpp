@@ -36,20 +36,24 @@ QString RemoteConnection::ErrorTail() const {
     return tail.isEmpty() ? QString() : u'\n' + tail;
 }
 
-RemoteResult RemoteConnection::Lost(const QString& what) {
+RemoteResult RemoteConnection::Break(RemoteResult result) {
     m_process.Finish();
     m_broken = true;
-    m_brokenResult = {RemoteFailure::ConnectionLost, EPIPE,
-                      m_host.Display() + QStringLiteral(": ") + what + ErrorTail()};
+    m_reading = false;
+    m_brokenResult = std::move(result);
     return m_brokenResult;
 }
 
-RemoteResult RemoteConnection::Unexpected() {
+RemoteResult RemoteConnection::Lost(const QString& what) {
+    // The transport's last words arrive while it ends.
     m_process.Finish();
-    m_broken = true;
-    m_brokenResult = {RemoteFailure::Protocol, EPROTO,
-                      m_host.Display() + QStringLiteral(": velmo-agent answered out of turn")};
-    return m_brokenResult;
+    return Break({RemoteFailure::ConnectionLost, EPIPE,
+                  m_host.Display() + QStringLiteral(": ") + what + ErrorTail()});
+}
+
+RemoteResult RemoteConnection::Unexpected() {
+    return Break({RemoteFailure::Protocol, EPROTO,
+                  m_host.Display() + QStringLiteral(": velmo-agent answered out of turn")});
 }
 
 RemoteResult RemoteConnection::Connect() {
@@ -67,6 +71,7 @@ RemoteResult RemoteConnection::Connect() {
                          ErrorMessage(started))};
     }
     m_broken = false;
+    m_reading = false;
     Hello ours;
     ours.program = "velmora " VELMORA_VERSION;
     Frame frame;
@@ -81,23 +86,16 @@ RemoteResult RemoteConnection::Connect() {
         received == AgentProcess::Receive::Frame ? DecodeMessage<Hello>(frame) : std::nullopt;
     if (!theirs) {
         // Text that a login script prints comes before the agent's first frame.
-        m_process.Finish();
-        m_broken = true;
-        m_brokenResult = {
-            RemoteFailure::Protocol, EPROTO,
-            m_host.Display() + QStringLiteral(": the answer is not from velmo-agent (does a login "
-                                              "script print text?)")};
-        return m_brokenResult;
+        return Break({RemoteFailure::Protocol, EPROTO,
+                      m_host.Display() + QStringLiteral(": the answer is not from velmo-agent "
+                                                        "(does a login script print text?)")});
     }
     const std::optional<uint16_t> agreed = AgreedProtocol(ours, *theirs);
     if (!agreed) {
-        m_process.Finish();
-        m_broken = true;
-        m_brokenResult = {RemoteFailure::Protocol, EPROTO,
-                          QStringLiteral("velmo-agent on %1 speaks protocol %2, this Velmora %3")
-                              .arg(m_host.Display(), VersionRange(theirs->lowest, theirs->highest),
-                                   VersionRange(ours.lowest, ours.highest))};
-        return m_brokenResult;
+        return Break({RemoteFailure::Protocol, EPROTO,
+                      QStringLiteral("velmo-agent on %1 speaks protocol %2, this Velmora %3")
+                          .arg(m_host.Display(), VersionRange(theirs->lowest, theirs->highest),
+                               VersionRange(ours.lowest, ours.highest))});
     }
     m_protocol = *agreed;
     m_agentProgram = theirs->program;
@@ -115,6 +113,15 @@ RemoteResult RemoteConnection::Send(const std::string& frame) {
         return Lost(QStringLiteral("connection lost"));
     }
     return {};
+}
+
+RemoteResult RemoteConnection::Begin(const std::string& frame) {
+    if (m_reading && !m_broken) {
+        return {RemoteFailure::Protocol, EBUSY,
+                m_host.Display() + QStringLiteral(": a read of ") + Location(m_readPath) +
+                    QStringLiteral(" is still open")};
+    }
+    return Send(frame);
 }
 
 RemoteResult RemoteConnection::Receive(Frame& frame) {
@@ -155,15 +162,12 @@ RemoteResult RemoteConnection::FailureOf(const Frame& frame) {
         case FailureKind::Protocol:
             break;
     }
-    m_process.Finish();
-    m_broken = true;
-    m_brokenResult = {RemoteFailure::Protocol, EPROTO,
-                      m_host.Display() + QStringLiteral(": velmo-agent refused the request")};
-    return m_brokenResult;
+    return Break({RemoteFailure::Protocol, EPROTO,
+                  m_host.Display() + QStringLiteral(": velmo-agent refused the request")});
 }
 
 RemoteResult RemoteConnection::Simple(const std::string& frame) {
-    RemoteResult result = Send(frame);
+    RemoteResult result = Begin(frame);
     Frame answer;
     if (!result.Succeeded() || !(result = Receive(answer)).Succeeded()) {
         return result;
@@ -197,8 +201,17 @@ RemoteResult RemoteConnection::Trash(const std::string& path) {
     return Simple(EncodeMessage(remote::Trash{path}));
 }
 
+RemoteResult RemoteConnection::MakeLink(const std::string& path, const std::string& target,
+                                        const FileTime& mtime, const Expectation& expect) {
+    return Simple(EncodeMessage(remote::MakeLink{path, target, mtime, expect}));
+}
+
+RemoteResult RemoteConnection::SetMode(const std::string& path, uint32_t mode) {
+    return Simple(EncodeMessage(remote::SetMode{path, mode & 07777u}));
+}
+
 RemoteResult RemoteConnection::Stat(const std::string& path, ItemState& state) {
-    RemoteResult result = Send(EncodeMessage(remote::Stat{path}));
+    RemoteResult result = Begin(EncodeMessage(remote::Stat{path}));
     Frame answer;
     if (!result.Succeeded() || !(result = Receive(answer)).Succeeded()) {
         return result;
@@ -212,7 +225,7 @@ RemoteResult RemoteConnection::Stat(const std::string& path, ItemState& state) {
 }
 
 RemoteResult RemoteConnection::Scan(const std::string& folder, uint8_t flags, ScanSink& sink) {
-    RemoteResult result = Send(EncodeMessage(remote::Scan{folder, flags}));
+    RemoteResult result = Begin(EncodeMessage(remote::Scan{folder, flags}));
     bool cancelled = false;
     bool inFolder = false;
     while (result.Succeeded()) {
@@ -271,8 +284,8 @@ RemoteResult RemoteConnection::Scan(const std::string& folder, uint8_t flags, Sc
     return result;
 }
 
-RemoteResult RemoteConnection::Read(const std::string& path, ReadSink& sink) {
-    RemoteResult result = Send(EncodeMessage(remote::Read{path}));
+RemoteResult RemoteConnection::OpenRead(const std::string& path, ItemState& state) {
+    RemoteResult result = Begin(EncodeMessage(remote::Read{path}));
     Frame frame;
     if (!result.Succeeded() || !(result = Receive(frame)).Succeeded()) {
         return result;
@@ -282,38 +295,83 @@ RemoteResult RemoteConnection::Read(const std::string& path, ReadSink& sink) {
         return frame.type == static_cast<uint8_t>(MessageType::Failed) ? FailureOf(frame)
                                                                        : Unexpected();
     }
-    int64_t remaining = begin->state.size;
-    bool cancelled = !sink.Begin(begin->state);
-    if (cancelled && !(result = Send(EncodeMessage(Cancel{}))).Succeeded()) {
-        return result;
-    }
-    for (;;) {
-        if (!(result = Receive(frame)).Succeeded()) {
+    state = begin->state;
+    m_reading = true;
+    m_readPath = path;
+    m_readRemaining = begin->state.size;
+    return {};
+}
+
+RemoteResult RemoteConnection::ReadNext(std::string& block) {
+    block.clear();
+    while (m_reading) {
+        Frame frame;
+        if (const RemoteResult result = Receive(frame); !result.Succeeded()) {
             return result;
         }
-        if (const std::optional<ReadData> data = DecodeMessage<ReadData>(frame)) {
-            if (static_cast<int64_t>(data->bytes.size()) > remaining) {
+        if (std::optional<ReadData> data = DecodeMessage<ReadData>(frame)) {
+            if (static_cast<int64_t>(data->bytes.size()) > m_readRemaining) {
                 return Unexpected();
             }
-            remaining -= static_cast<int64_t>(data->bytes.size());
-            if (!cancelled && !sink.Data(data->bytes)) {
-                cancelled = true;
-                if (!(result = Send(EncodeMessage(Cancel{}))).Succeeded()) {
-                    return result;
-                }
+            m_readRemaining -= static_cast<int64_t>(data->bytes.size());
+            if (data->bytes.empty()) {
+                continue;
             }
-            continue;
+            block = std::move(data->bytes);
+            return {};
         }
+        m_reading = false;
         if (DecodeMessage<ReadEnd>(frame)) {
-            if (cancelled) {
-                return {RemoteFailure::Cancelled, ECANCELED,
-                        Location(path) + QStringLiteral(": ") + ErrorMessage(ECANCELED)};
-            }
-            return remaining == 0 ? RemoteResult() : Unexpected();
+            return m_readRemaining == 0 ? RemoteResult() : Unexpected();
         }
         return frame.type == static_cast<uint8_t>(MessageType::Failed) ? FailureOf(frame)
                                                                        : Unexpected();
     }
+    return m_broken ? m_brokenResult : RemoteResult();
+}
+
+RemoteResult RemoteConnection::CloseRead() {
+    if (!m_reading) {
+        return {};
+    }
+    // The agent stops before its next block; what it sent before the Cancel is dropped. A Cancel
+    // that crosses the end of the stream is ignored by the agent.
+    RemoteResult result = Send(EncodeMessage(Cancel{}));
+    while (result.Succeeded() && m_reading) {
+        Frame frame;
+        if (!(result = Receive(frame)).Succeeded()) {
+            break;
+        }
+        if (DecodeMessage<ReadData>(frame)) {
+            continue;
+        }
+        m_reading = false;
+        if (!DecodeMessage<ReadEnd>(frame) && !DecodeMessage<Failed>(frame)) {
+            return Unexpected();
+        }
+    }
+    return result;
+}
+
+RemoteResult RemoteConnection::Read(const std::string& path, ReadSink& sink) {
+    ItemState state;
+    RemoteResult result = OpenRead(path, state);
+    if (!result.Succeeded()) {
+        return result;
+    }
+    bool go = sink.Begin(state);
+    std::string block;
+    while (go) {
+        if (!(result = ReadNext(block)).Succeeded() || block.empty()) {
+            return result;
+        }
+        go = sink.Data(block);
+    }
+    if (!(result = CloseRead()).Succeeded()) {
+        return result;
+    }
+    return {RemoteFailure::Cancelled, ECANCELED,
+            Location(path) + QStringLiteral(": ") + ErrorMessage(ECANCELED)};
 }
 
 RemoteResult RemoteConnection::FinishWrite() {
@@ -330,8 +388,10 @@ RemoteResult RemoteConnection::FinishWrite() {
 }
 
 RemoteResult RemoteConnection::Write(const std::string& path, int64_t size, const FileTime& mtime,
-                                     uint32_t mode, const BlockSource& source) {
-    RemoteResult result = Send(EncodeMessage(remote::Write{path, size, mtime, mode & 07777u}));
+                                     uint32_t mode, const Expectation& expect,
+                                     const BlockSource& source) {
+    RemoteResult result =
+        Begin(EncodeMessage(remote::Write{path, size, mtime, mode & 07777u, expect}));
     std::string block;
     int64_t sent = 0;
     while (result.Succeeded() && sent < size) {

@@ -26,11 +26,12 @@ public:
     virtual bool Unreadable(const std::string& path, int error) = 0;
 };
 
-// Receives a file's bytes as they stream in; false from a call cancels the read.
+// Receives a file's bytes (or a link's target text) as they stream in; false from a call
+// cancels the read.
 class ReadSink {
 public:
     virtual ~ReadSink() = default;
-    // The file's status as it was opened; exactly state.size bytes follow.
+    // The item's status as it was opened; exactly state.size bytes follow.
     virtual bool Begin(const ItemState& state) = 0;
     virtual bool Data(std::string_view bytes) = 0;
 };
@@ -60,14 +61,31 @@ public:
     RemoteResult Scan(const std::string& folder, uint8_t flags, ScanSink& sink);
     // The item's own status (a link is not followed).
     RemoteResult Stat(const std::string& path, ItemState& state);
-    // Streams a regular file's bytes to `sink`.
+    // Streams a regular file's bytes, or a link's target text, to `sink` (OpenRead, ReadNext).
     RemoteResult Read(const std::string& path, ReadSink& sink);
+    // Pull-style read, for copying from the other machine into a writer that pulls its blocks:
+    // OpenRead sends Read and waits for ReadBegin (state: kind File or Symlink, size, mtime,
+    // ctime, mode); each ReadNext gives the next block in `block` (empty block = the end was
+    // reached and ReadEnd arrived; a Failed Changed at the end is RemoteFailure::Changed);
+    // CloseRead ends an unfinished read (sends Cancel and drains to ReadEnd/Failed) and is a
+    // no-op after the end. While a read is open no other request may be sent on this connection
+    // (one that is fails with RemoteFailure::Protocol and EBUSY, and sends nothing).
+    RemoteResult OpenRead(const std::string& path, ItemState& state);
+    RemoteResult ReadNext(std::string& block);
+    RemoteResult CloseRead();
     // Replaces (or makes) the file `path` with `size` bytes from `source`, modification time
     // `mtime` and permission bits `mode`. The agent writes a temporary file beside it, flushes it
-    // to disk and renames it over the target only when complete: a failure, a cancel or a
-    // dropped connection never leaves a truncated file or a temporary one.
+    // to disk and renames it over the target only when complete and when what is at `path` then
+    // meets `expect` (else Changed): a failure, a cancel or a dropped connection never leaves a
+    // truncated file or a temporary one.
     RemoteResult Write(const std::string& path, int64_t size, const FileTime& mtime, uint32_t mode,
-                       const BlockSource& source);
+                       const Expectation& expect, const BlockSource& source);
+    // Makes (or replaces) `path` as a symbolic link to `target` with modification time `mtime`,
+    // put in place the same way as Write.
+    RemoteResult MakeLink(const std::string& path, const std::string& target, const FileTime& mtime,
+                          const Expectation& expect);
+    // Sets the permission bits (mode & 07777) of a file or folder; a link is left alone.
+    RemoteResult SetMode(const std::string& path, uint32_t mode);
     RemoteResult MakeFolder(const std::string& path);
     // Removes a file, a link or an empty folder.
     RemoteResult Remove(const std::string& path);
@@ -83,6 +101,10 @@ public:
 private:
     // Sends one frame; a failure is a lost connection.
     RemoteResult Send(const std::string& frame);
+    // Sends the frame that starts a request, which must wait while a read is open.
+    RemoteResult Begin(const std::string& frame);
+    // Ends the connection for good with `result`.
+    RemoteResult Break(RemoteResult result);
     // Waits for the next frame; a lost connection or a broken stream fails.
     RemoteResult Receive(Frame& frame);
     // Ends the connection and describes why.
@@ -100,6 +122,10 @@ private:
     bool m_broken = false;
     RemoteResult m_brokenResult;
     std::string m_root;
+    // The read between OpenRead and its end.
+    bool m_reading = false;
+    std::string m_readPath;
+    int64_t m_readRemaining = 0;
     uint16_t m_protocol = 0;
     std::string m_agentProgram;
 };

@@ -39,6 +39,7 @@ public:
         entry.name = e.name;
         entry.kind = KindOf(e.kind);
         entry.mtime = e.mtime;
+        entry.ctime = e.ctime;
         entry.size = e.size;
         entry.mode = e.mode;
         entry.identity = {};
