@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "fileopsfixture.h"
+#include "platform/remote/itemsides.h"
+#include "platform/treefolder.h"
+#include "testprograms.h"
 #include "platform/filecopy.h"
 
 namespace velmora {
@@ -130,28 +133,57 @@ TEST(FilePrimitives, PauseHoldsUntilContinueOrCancel) {
     EXPECT_FALSE(f.context.Progress.Paused);
 }
 
+// The fixture's "tgt" as a folder of this machine and as one reached through the agent.
+struct TargetFolder {
+    const char* where;
+    QString root;
+    QString shown;  // how messages show the fixture's root
+};
+
+std::vector<TargetFolder> TargetFolders(const test::FileOpsFixture& f) {
+    const QString root = DecodeName(f.tree.Root());
+    return {{"here", root, root},
+            {"through the agent", QStringLiteral("ssh://testhost") + root,
+             QStringLiteral("testhost:") + root}};
+}
+
+remote::RemoteTransport TestTransport() {
+    return {u'"' + QString::fromStdString(remote::test::TestProgram("fake-ssh.sh")) + u'"',
+            QString::fromStdString(remote::test::TestProgram("velmo-agent"))};
+}
+
 TEST(FilePrimitives, RemoveTreeRemovesLinksNotWhatTheyPointTo) {
     test::FileOpsFixture f;
-    f.tree.File("outside/keep.txt").File("tgt/dir/.hidden").File("tgt/dir/sub/file");
-    f.tree.Symlink("tgt/dir/to-outside", f.tree.Path("outside"));
-    const TreeFolder parent = OpenTreeFolder(f.tree.Root(), "tgt", false);
-    EXPECT_TRUE(f.primitives.RemoveTree(parent.handle.Get(), "dir", f.Q("tgt/dir"), {}).Removed());
-    EXPECT_FALSE(f.Exists("tgt/dir"));
-    EXPECT_TRUE(f.Exists("outside/keep.txt"));
+    for (const TargetFolder& target : TargetFolders(f)) {
+        SCOPED_TRACE(target.where);
+        f.tree.File("outside/keep.txt").File("tgt/dir/.hidden").File("tgt/dir/sub/file");
+        f.tree.Symlink("tgt/dir/to-outside", f.tree.Path("outside"));
+        remote::ItemSides sides;
+        sides.Reset(TestTransport());
+        const FolderOpening parent = sides.OpenFolder(target.root, QStringLiteral("tgt"), false);
+        ASSERT_TRUE(parent.IsOpen()) << parent.failedPath.toStdString();
+        EXPECT_TRUE(parent.folder->RemoveTree("dir", false, {}).Removed());
+        EXPECT_FALSE(f.Exists("tgt/dir"));
+        EXPECT_TRUE(f.Exists("outside/keep.txt"));
+    }
 }
 
 TEST(FilePrimitives, ReadOnlyFilesKeepTheirFolderUnlessDelRead) {
     test::FileOpsFixture f;
-    f.tree.File("tgt/dir/locked").Chmod("tgt/dir/locked", 0444);
-    const TreeFolder parent = OpenTreeFolder(f.tree.Root(), "tgt", false);
-    const TreeRemoval refused =
-        f.primitives.RemoveTree(parent.handle.Get(), "dir", f.Q("tgt/dir"), {});
-    EXPECT_EQ(refused.error, EACCES);
-    EXPECT_EQ(refused.failedPath, f.tree.Path("tgt/dir/locked"));
-    EXPECT_TRUE(f.Exists("tgt/dir/locked"));
-    f.settings.DelRead = true;
-    EXPECT_TRUE(f.primitives.RemoveTree(parent.handle.Get(), "dir", f.Q("tgt/dir"), {}).Removed());
-    EXPECT_FALSE(f.Exists("tgt/dir"));
+    for (const TargetFolder& target : TargetFolders(f)) {
+        SCOPED_TRACE(target.where);
+        f.tree.File("tgt/dir/locked").Chmod("tgt/dir/locked", 0444);
+        remote::ItemSides sides;
+        sides.Reset(TestTransport());
+        const FolderOpening parent = sides.OpenFolder(target.root, QStringLiteral("tgt"), false);
+        ASSERT_TRUE(parent.IsOpen()) << parent.failedPath.toStdString();
+        const TreeRemoval refused = parent.folder->RemoveTree("dir", false, {});
+        EXPECT_EQ(refused.error, EACCES);
+        EXPECT_EQ(DecodeName(refused.failedPath), target.shown + QStringLiteral("/tgt/dir/locked"));
+        EXPECT_TRUE(f.Exists("tgt/dir/locked"));
+        EXPECT_TRUE(parent.folder->RemoveTree("dir", true, {}).Removed());
+        EXPECT_FALSE(f.Exists("tgt/dir"));
+    }
 }
 
 TEST(FilePrimitives, DeleteToTheTrashKeepsTheOriginalPath) {

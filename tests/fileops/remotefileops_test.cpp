@@ -1,5 +1,6 @@
 // The commands on trees of another machine: reached through velmo-agent over a pipe (the stand-in
 // for ssh) and through a real OpenSSH server, they leave the trees as the same commands do here.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 
 #include "fileopsfixture.h"
 #include "localsshd.h"
-#include "platform/copytemporary.h"
 #include "platform/fileitems.h"
 #include "rowfixture.h"
 #include "testprograms.h"
@@ -128,9 +128,8 @@ TEST(RemoteFileOps, ADroppedConnectionFailsTheItemAndTheRunAndLeavesNoPartialFil
     f.update.UpdateAllClick();
     EXPECT_EQ(f.Read("tgt/big.bin"), "the old one");
     EXPECT_FALSE(f.Exists("tgt/zz-after.txt"));
-    for (const std::string& name : CopyTemporariesIn(::open(f.tree.Path("tgt").c_str(), O_PATH))) {
-        ADD_FAILURE() << "left behind: " << name;
-    }
+    // No temporary stays beside it.
+    EXPECT_EQ(test::CountEntries(f.tree.Path("tgt")), 1);
     EXPECT_GE(f.context.FailureCount, 1);
     EXPECT_TRUE(f.context.FailureTexts.join(u'\n').contains(QStringLiteral("connection lost")))
         << f.context.FailureTexts.join(u'\n').toStdString();

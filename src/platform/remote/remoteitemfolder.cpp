@@ -365,8 +365,8 @@ CopyResult RemoteItemFolder::Write(const std::string& name, ItemReader& source,
         expect.kind = Expectation::Kind::Missing;
     } else {
         expect.kind = Expectation::Kind::Same;
-        expect.state = {WireKindOf(present.kind), present.size, present.mtime, present.ctime,
-                        present.mode};
+        expect.state = {WireKindOf(present.kind), present.size, present.mtime, present.mode,
+                        present.ctime};
     }
     const ItemStatus& status = source.Status();
     const std::string path = PathOf(name);
