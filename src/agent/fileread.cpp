@@ -46,8 +46,9 @@ void ServeLinkRead(FrameChannel& channel, int folder, const std::string& name,
         const ssize_t length = ::readlinkat(folder, name.c_str(), target.data(), target.size());
         if (length < 0) {
             // EINVAL: no link is there any more.
-            SendFailure(channel, errno == EINVAL ? FailureKind::Changed : FailureKind::System,
-                        errno == EINVAL ? 0 : errno, path);
+            const int error = errno;
+            SendFailure(channel, error == EINVAL ? FailureKind::Changed : FailureKind::System,
+                        error == EINVAL ? 0 : error, path);
             return;
         }
         if (static_cast<size_t>(length) < target.size()) {
