@@ -89,7 +89,7 @@ void ListFolder(FrameChannel& channel, const TreeFolder& folder, const std::stri
             if ((flags & remote::kScanListFolders) == 0) {
                 continue;
             }
-        } else if (IsCopyTemporaryName(entry.name)) {
+        } else if ((flags & remote::kScanTemporaries) == 0 && IsCopyTemporaryName(entry.name)) {
             continue;
         }
         batch.Add(entry);

@@ -39,8 +39,8 @@ QString UsageText() {
         "\n"
         "A root may be a folder of another machine, reached with ssh and velmo-agent there:\n"
         "ssh://[user@]host[:port]/path or [user@]host:path. A local path that holds \":\"\n"
-        "must then start with \"/\" or \"./\". Such roots are scanned only; copying,\n"
-        "deleting, comparing and opening their items is not supported yet. The [Config]\n"
+        "must then start with \"/\" or \"./\". Their items are copied, deleted and compared\n"
+        "through the agent; opening them in programs here is not supported yet. The [Config]\n"
         "keys RemoteShell (default \"ssh -o BatchMode=yes\", split like /x) and RemoteAgent\n"
         "(default \"velmo-agent\") of velmo.ini say how the agent is started.\n");
 }

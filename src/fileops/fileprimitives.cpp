@@ -46,12 +46,15 @@ bool FilePrimitives::Direct() const {
 }
 
 FolderOpening FilePrimitives::OpenFolder(const ItemLocation& folder, bool create) {
+    const ComparisonOptions& options = m_context.Settings.Comparison;
+    m_sides.UseTransport({options.RemoteShell, options.RemoteAgent});
     return m_sides.OpenFolder(folder.Root, folder.Relative, create);
 }
 
 void FilePrimitives::BeginCommand() {
     m_folderModes.clear();
     m_leftTemporaries.clear();
+    // A connection lost in an earlier command may work again.
     const ComparisonOptions& options = m_context.Settings.Comparison;
     m_sides.Reset({options.RemoteShell, options.RemoteAgent});
 }
@@ -201,9 +204,8 @@ CopyResult FilePrimitives::CopyFileRetry(ItemFolder& fromFolder, const std::stri
 CopyItemResult FilePrimitives::CopyFolder(const ItemLocation& source,
                                           const ItemLocation& destination, ScannedItem sourceScan) {
     const FolderOpening sourceParent = OpenFolder(source.Folder(), false);
-    const ItemStatus status = sourceParent.IsOpen()
-                                  ? sourceParent.folder->Stat(Bytes(source.Name()))
-                                  : ItemStatus{};
+    const ItemStatus status =
+        sourceParent.IsOpen() ? sourceParent.folder->Stat(Bytes(source.Name())) : ItemStatus{};
     if (status.kind != ItemKind::Directory ||
         (sourceScan.Known &&
          !StillAsScanned(status, sourceScan.Data, m_context.Results().ScanUtcOffset))) {
@@ -368,9 +370,9 @@ bool FilePrimitives::CounterpartAppeared(const ItemLocation& item, bool folder,
     bool present = false;
     if (parent.IsOpen()) {
         int error = 0;
-        present = parent.folder->Stat(Bytes(counterpart.Name()), &error).kind !=
-                      ItemKind::Missing ||
-                  error != ENOENT;
+        present =
+            parent.folder->Stat(Bytes(counterpart.Name()), &error).kind != ItemKind::Missing ||
+            error != ENOENT;
     } else {
         // Only a missing folder on the way says for sure that nothing is there.
         present = parent.linkInPath || (parent.error != ENOENT && parent.error != ENOTDIR);
@@ -408,7 +410,6 @@ void FilePrimitives::DeleteFileItem(bool toTrash, const ItemLocation& item, Scan
         DeleteFailed(false, path, ErrorMessage(error));
     }
 }
-
 
 void FilePrimitives::DeleteDirItem(bool toTrash, const ItemLocation& item, bool ask,
                                    ScannedItem scanned, bool isTarget) {

@@ -22,11 +22,9 @@ bool RefusedForRemoteRoot(FileOperationContext& context) {
     }
     const QString text =
         QStringLiteral(
-            "%1 is on another machine: copying, deleting, comparing and opening its "
-            "items is not supported yet")
+            "%1 is on another machine: opening its items in programs of this machine is "
+            "not supported yet")
             .arg(root);
-    // A mirror's second step and the rescan after it stop here as well.
-    context.OperationCancelled = true;
     ++context.FailureCount;
     context.FailureTexts.append(text);
     context.User.ShowMessage(ErrorBox(QStringLiteral("Not supported yet"), text));

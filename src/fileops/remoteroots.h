@@ -10,9 +10,9 @@ namespace velmora {
 // The first root of the last scan that is on another machine; empty when every root is here.
 QString FirstRemoteRoot(const ScanResults& results);
 
-// Items of another machine are only scanned so far: a command that would copy, delete, compare
-// or open them refuses before it does anything, with one message naming the root, and counts as
-// failed (an unattended run ends with a failure). True when the command must not run.
+// Items of another machine cannot be handed to programs of this one: Open, Explore and the
+// external compare refuse before they do anything, with one message naming the root, and count
+// as failed. True when the command must not run.
 bool RefusedForRemoteRoot(FileOperationContext& context);
 
 }  // namespace velmora

@@ -52,7 +52,7 @@ TEST(ContentComparison, TheFirstDifferingByteIsReportedWithItsOffset) {
     ASSERT_EQ(f.ui.differences.size(), 1u);
     const DifferenceReport& report = f.ui.differences[0];
     EXPECT_EQ(report.text, "Files different at offset 1048580 = 0x100004");
-    EXPECT_EQ(report.source, f.Q("src/x"));
+    EXPECT_EQ(report.source, f.Shown("src/x"));
     EXPECT_TRUE(report.updateAllowed);
     EXPECT_TRUE(report.ignoreAllowed);
 }

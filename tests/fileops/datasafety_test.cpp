@@ -104,7 +104,8 @@ TEST(DataSafety, NothingIsWrittenOrDeletedThroughALinkBelowTheRoot) {
         unsetenv("XDG_DATA_HOME");
         EXPECT_EQ(f.Read("outside/f.txt"), "precious");
         EXPECT_EQ(test::CountEntries(f.tree.Path("outside")), 1);
-        EXPECT_TRUE(AnyMessage(f, f.Q(c.link) + ": is a symbolic link, not a folder")) << Texts(f);
+        EXPECT_TRUE(AnyMessage(f, f.Shown(c.link) + ": is a symbolic link, not a folder"))
+            << Texts(f);
         EXPECT_GT(f.context.FailureCount, 0);
     }
 }
@@ -182,7 +183,7 @@ TEST(DataSafety, AnItemChangedSinceTheScanIsNeitherReplacedNorDeleted) {
         c.after(f);
         c.command(f);
         EXPECT_EQ(f.Read(c.kept), c.contents);
-        EXPECT_TRUE(AnyMessage(f, f.Q(c.changed) + ": changed since the scan; not " + c.verb))
+        EXPECT_TRUE(AnyMessage(f, f.Shown(c.changed) + ": changed since the scan; not " + c.verb))
             << Texts(f);
         EXPECT_EQ(f.context.FailureCount, 1);
     }
@@ -197,7 +198,7 @@ TEST(DataSafety, UpdateAllOfTheComparisonGoesThroughTheSameCheck) {
     f.ui.differenceAnswers = {DifferenceChoice::UpdateAll};
     f.comparison.CompareAllClick();
     EXPECT_EQ(f.Read("tgt/a.txt"), "edited");
-    EXPECT_TRUE(AnyMessage(f, f.Q("tgt/a.txt") + ": changed since the scan; not copied"))
+    EXPECT_TRUE(AnyMessage(f, f.Shown("tgt/a.txt") + ": changed since the scan; not copied"))
         << Texts(f);
 }
 
@@ -213,9 +214,9 @@ TEST(DataSafety, ARemovedFolderKeepsWhatWasMadeOrChangedAfterTheScan) {
     EXPECT_FALSE(f.Exists("tgt/old/a.txt"));
     EXPECT_EQ(f.Read("tgt/old/late.txt"), "late");
     EXPECT_EQ(f.Read("tgt/old/b.txt"), "edited");
-    EXPECT_EQ(f.context.Notices,
-              QStringList(f.Q("tgt/old") + ": kept; it holds items the comparison does not list "
-                                           "or that changed since the scan"));
+    EXPECT_EQ(f.context.Notices, QStringList(f.Shown("tgt/old") +
+                                             ": kept; it holds items the comparison does not list "
+                                             "or that changed since the scan"));
 }
 
 TEST(DataSafety, MirrorAndEliminateDeleteOnlyWhatTheJobLists) {
@@ -263,7 +264,7 @@ TEST(DataSafety, AOneSidedItemWhoseCounterpartAppearedIsNotDeleted) {
     EXPECT_FALSE(f.Exists("tgt/gone.txt"));
     EXPECT_EQ(f.context.FailureCount, 3) << Texts(f);
     EXPECT_TRUE(f.context.FailureTexts.join(u'\n').contains(
-        f.Q("tgt/lone.txt") + QStringLiteral(": changed since the scan; not deleted")))
+        f.Shown("tgt/lone.txt") + QStringLiteral(": changed since the scan; not deleted")))
         << f.context.FailureTexts.join(u'\n').toStdString();
 }
 

@@ -69,7 +69,7 @@ TEST(DeleteCommands, TheQuestionNamesASingleItem) {
         (f.deletion.*c.command)();
         unsetenv("XDG_DATA_HOME");
         ASSERT_EQ(f.ui.messages.size(), 1u) << c.name;
-        EXPECT_EQ(f.ui.messages[0].text, "OK to delete 1 item(s)?\n" + f.Q(item)) << c.name;
+        EXPECT_EQ(f.ui.messages[0].text, "OK to delete 1 item(s)?\n" + f.Shown(item)) << c.name;
         EXPECT_TRUE(f.Exists(item)) << c.name;
     }
 }
@@ -97,10 +97,10 @@ TEST(DeleteCommands, FilesFirstThenFoldersDeepestFirst) {
     f.Scan();
     f.SelectOnly({"a/ <DIR>", "a/b/ <DIR>", "a/b/f.txt"});
     f.deletion.EraseTargetClick();
-    EXPECT_EQ(f.Read("log.txt"), "\r\nDeleting: " + f.tree.Path("tgt/a/b/f.txt") +
-                                     "\r\n\r\nDeleting: " + f.tree.Path("tgt/a/b") +
-                                     "\r\n\r\nDeleting: " + f.tree.Path("tgt/a") +
-                                     "\r\n-----------------------\r\n");
+    const auto shown = [&](const char* item) { return f.Shown(item).toStdString(); };
+    EXPECT_EQ(f.Read("log.txt"),
+              "\r\nDeleting: " + shown("tgt/a/b/f.txt") + "\r\n\r\nDeleting: " + shown("tgt/a/b") +
+                  "\r\n\r\nDeleting: " + shown("tgt/a") + "\r\n-----------------------\r\n");
     EXPECT_TRUE(f.Exists("tgt/A/keep.txt"));  // a folder differing only in case is another one
     EXPECT_EQ(f.ui.progressStates.back().caption, "Deleting directories");
 }

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "fileopsfixture.h"
+#include "platform/filecopy.h"
 #include "platform/remote/itemsides.h"
 #include "platform/treefolder.h"
 #include "testprograms.h"
-#include "platform/filecopy.h"
 
 namespace velmora {
 namespace {
@@ -137,14 +137,11 @@ TEST(FilePrimitives, PauseHoldsUntilContinueOrCancel) {
 struct TargetFolder {
     const char* where;
     QString root;
-    QString shown;  // how messages show the fixture's root
 };
 
 std::vector<TargetFolder> TargetFolders(const test::FileOpsFixture& f) {
     const QString root = DecodeName(f.tree.Root());
-    return {{"here", root, root},
-            {"through the agent", QStringLiteral("ssh://testhost") + root,
-             QStringLiteral("testhost:") + root}};
+    return {{"here", root}, {"through the agent", QStringLiteral("ssh://testhost") + root}};
 }
 
 remote::RemoteTransport TestTransport() {
@@ -179,7 +176,7 @@ TEST(FilePrimitives, ReadOnlyFilesKeepTheirFolderUnlessDelRead) {
         ASSERT_TRUE(parent.IsOpen()) << parent.failedPath.toStdString();
         const TreeRemoval refused = parent.folder->RemoveTree("dir", false, {});
         EXPECT_EQ(refused.error, EACCES);
-        EXPECT_EQ(DecodeName(refused.failedPath), target.shown + QStringLiteral("/tgt/dir/locked"));
+        EXPECT_EQ(DecodeName(refused.failedPath), target.root + QStringLiteral("/tgt/dir/locked"));
         EXPECT_TRUE(f.Exists("tgt/dir/locked"));
         EXPECT_TRUE(parent.folder->RemoveTree("dir", true, {}).Removed());
         EXPECT_FALSE(f.Exists("tgt/dir"));

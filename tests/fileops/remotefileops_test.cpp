@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "fileops/remoteroots.h"
 #include "fileopsfixture.h"
 #include "localsshd.h"
 #include "platform/fileitems.h"
@@ -45,7 +46,9 @@ void ExpectSameItem(const test::FileOpsFixture& f, const std::string& a, const s
 
 // Odd names, a link, a nested folder, a newer and an older file, and what only the target has.
 void MakeTrees(test::FileOpsFixture& f) {
-    f.tree.File("src/a b.txt", "new").Mtime("src/a b.txt", kNew, 123456789).Chmod("src/a b.txt", 0640);
+    f.tree.File("src/a b.txt", "new")
+        .Mtime("src/a b.txt", kNew, 123456789)
+        .Chmod("src/a b.txt", 0640);
     f.tree.File("tgt/a b.txt", "old").Mtime("tgt/a b.txt", kOld);
     f.tree.File("src/" + kNotUtf8, "bytes").File("src/-lead", "dash");
     f.tree.File("src/sub/deeper/leaf", std::string(600 * 1024, 'x'));
@@ -56,7 +59,8 @@ void MakeTrees(test::FileOpsFixture& f) {
 }
 
 void ExpectMirrored(const test::FileOpsFixture& f) {
-    for (const std::string name : {"a b.txt", kNotUtf8.c_str(), "-lead", "sub/deeper/leaf", "link"}) {
+    for (const std::string name :
+         {"a b.txt", kNotUtf8.c_str(), "-lead", "sub/deeper/leaf", "link"}) {
         ExpectSameItem(f, "src/" + name, "tgt/" + name);
     }
     EXPECT_EQ(f.Read("tgt/older.txt"), "target's");  // the newer target stays
@@ -70,9 +74,8 @@ struct Sides {
     bool source;
     bool target;
 };
-const Sides kSides[] = {{"source remote", true, false},
-                        {"target remote", false, true},
-                        {"both remote", true, true}};
+const Sides kSides[] = {
+    {"source remote", true, false}, {"target remote", false, true}, {"both remote", true, true}};
 
 TEST(RemoteFileOps, MirrorLeavesTheTreesAsHereWhicheverSideIsRemote) {
     for (const Sides& sides : kSides) {
@@ -151,9 +154,27 @@ TEST(RemoteFileOps, ContentComparisonReadsTheOtherMachine) {
     for (const DifferenceReport& report : f.ui.differences) {
         texts.push_back(report.text);
     }
+    // "abcdef" against "abcXef", then the links "to/a" against "to/b".
     const std::vector<QString> expected = {QStringLiteral("Files different at offset 3 = 0x3"),
-                                           QStringLiteral("Files different at offset 4 = 0x4")};
+                                           QStringLiteral("Files different at offset 3 = 0x3")};
     EXPECT_EQ(texts, expected);
+}
+
+TEST(RemoteFileOps, OpeningItemsInProgramsHereRefusesNamingTheRemoteRoot) {
+    for (const bool remote : {true, false}) {
+        test::FileOpsFixture f;
+        f.tree.File("src/a:b.txt", "x");
+        if (remote) {
+            f.ReachThroughAgent(false, true, Program("fake-ssh.sh"), Program("velmo-agent"));
+        }
+        f.Scan();
+        EXPECT_EQ(RefusedForRemoteRoot(f.context), remote);
+        ASSERT_EQ(f.ui.messages.size(), remote ? 1u : 0u);
+        EXPECT_EQ(f.context.FailureCount, remote ? 1 : 0);
+        if (remote) {
+            EXPECT_TRUE(f.ui.messages[0].text.startsWith(f.job.Target));
+        }
+    }
 }
 
 class RemoteFileOpsSsh : public ::testing::Test {
@@ -213,10 +234,10 @@ TEST_F(RemoteFileOpsSsh, UpdateMirrorAndCompareThroughSsh) {
         f.job.IncEqual = true;
         f.Scan();
         f.comparison.CompareAllClick();
-        // Only the newer target differs: its time, size and bytes.
-        ASSERT_EQ(f.ui.differences.size(), 3u);
-        EXPECT_EQ(f.ui.differences[0].source, f.driver.Results.LastSourceList.front() +
-                                                  QStringLiteral("/older.txt"));
+        // Only the newer target differs: its time and its bytes.
+        ASSERT_EQ(f.ui.differences.size(), 2u);
+        EXPECT_EQ(f.ui.differences[0].source,
+                  f.driver.Results.LastSourceList.front() + QStringLiteral("/older.txt"));
     }
 }
 

@@ -19,7 +19,7 @@ fi
 shift
 if [ -n "$cut" ]; then
     # Both ends go when the input is cut: the command's output is closed with it.
-    head -c "$cut" | "$@"
+    dd iflag=count_bytes count="$cut" bs=65536 status=none | "$@"
     exit 1
 fi
 if [ -z "$relay" ]; then

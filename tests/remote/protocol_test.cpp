@@ -28,7 +28,7 @@ TEST(RemoteProtocol, EveryMessageComesBackAsSent) {
     const std::vector<std::string> frames = {
         EncodeMessage(Hello{1, 7, "velmo-agent 0.1.0"}),
         EncodeMessage(Serve{"/srv/b"}),
-        EncodeMessage(Scan{"sub/" + odd, kScanSubfolders | kScanListFolders}),
+        EncodeMessage(Scan{"sub/" + odd, kScanSubfolders | kScanListFolders | kScanTemporaries}),
         EncodeMessage(Stat{""}),
         EncodeMessage(Read{odd}),
         EncodeMessage(Write{"a/b.txt", int64_t{1} << 40, {-86400, 999999999}, 04755, {}}),
@@ -245,7 +245,7 @@ TEST(RemoteProtocol, HostileOrBrokenMessagesFailWithoutTakingAnything) {
         {"scan flags nobody knows",
          {0x11, Payload([](WireWriter& out) {
               out.Bytes("");
-              out.U8(4);
+              out.U8(8);
           })},
          scans},
         {"an expectation kind past the last",

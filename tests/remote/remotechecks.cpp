@@ -136,8 +136,12 @@ void ExpectScanOfOddTree(RemoteConnection& connection, const velmora::test::Temp
     withFolders.insert({"sub", "sub/deeper"});
     std::set<std::string> topAndSub = top;
     topAndSub.insert("sub");
+    // What an interrupted copy left is listed only on request.
+    std::set<std::string> withTemporary = top;
+    withTemporary.insert(".a b.txt.velmora-Ab12Cd");
     const Case cases[] = {
         {0, top, {""}},
+        {kScanTemporaries, withTemporary, {""}},
         {kScanListFolders, topAndSub, {""}},
         {kScanSubfolders, withFiles, {"", "sub", "sub/deeper"}},
         {kScanSubfolders | kScanListFolders, withFolders, {"", "sub", "sub/deeper"}},

@@ -54,6 +54,18 @@ struct FileOpsFixture {
     }
 
     QString Q(const std::string& relative) const { return DecodeName(tree.Path(relative)); }
+    // An item of "src" or "tgt" as messages name it: below its side's root as the job writes it
+    // (another machine's root included).
+    QString Shown(const std::string& relative) const {
+        for (const auto& [side, root] : {std::pair{"src", &job.Source}, {"tgt", &job.Target}}) {
+            const bool inSide =
+                relative.starts_with(side) && (relative.size() == 3 || relative[3] == '/');
+            if (inSide && root->endsWith(Q(side))) {
+                return *root + DecodeName(relative.substr(3));
+            }
+        }
+        return Q(relative);
+    }
     // An item below the temporary folder, which plays the tree's root.
     ItemLocation At(const std::string& relative) const {
         return {DecodeName(tree.Root()), DecodeName(relative)};

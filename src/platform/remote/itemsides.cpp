@@ -53,7 +53,7 @@ FolderOpening MakeFolders(RemoteEndpoint& endpoint, const std::string& path, boo
         }
         result.linkInPath = result.linkInPath || stat.failure == RemoteFailure::LinkInPath;
         result.error = error;
-        result.failedPath = endpoint.connection.Location(upTo);
+        result.failedPath = endpoint.Location(upTo);
         return result;
     }
     return result;
@@ -69,6 +69,13 @@ void ItemSides::Reset(const RemoteTransport& transport) {
     m_endpoints.clear();
 }
 
+void ItemSides::UseTransport(const RemoteTransport& transport) {
+    if (transport.remoteShell != m_transport.remoteShell ||
+        transport.remoteAgent != m_transport.remoteAgent) {
+        Reset(transport);
+    }
+}
+
 RemoteEndpoint* ItemSides::Endpoint(const QString& root, bool create, FolderOpening& failure) {
     auto found = m_endpoints.find(root);
     if (found == m_endpoints.end()) {
@@ -77,6 +84,7 @@ RemoteEndpoint* ItemSides::Endpoint(const QString& root, bool create, FolderOpen
         host.remoteShell = m_transport.remoteShell;
         host.remoteAgent = m_transport.remoteAgent;
         auto endpoint = std::make_unique<RemoteEndpoint>(host);
+        endpoint->rootLocation = root;
         RemoteResult result = endpoint->connection.Connect();
         const std::string path = EncodeName(side.path);
         if (result.Succeeded()) {
@@ -88,8 +96,7 @@ RemoteEndpoint* ItemSides::Endpoint(const QString& root, bool create, FolderOpen
             const bool absolute = path.starts_with('/');
             result = endpoint->connection.Serve(absolute ? "/" : ".");
             if (result.Succeeded()) {
-                const FolderOpening made =
-                    MakeFolders(*endpoint, TreePathOf(side.path), true);
+                const FolderOpening made = MakeFolders(*endpoint, TreePathOf(side.path), true);
                 result = made.IsOpen() || made.error == 0
                              ? endpoint->connection.Serve(path)
                              : RemoteResult{RemoteFailure::System, made.error, made.failedPath};
@@ -99,7 +106,7 @@ RemoteEndpoint* ItemSides::Endpoint(const QString& root, bool create, FolderOpen
             ErrorOf(*endpoint, result);
             if (endpoint->lost.isEmpty()) {
                 failure.error = result.error != 0 ? result.error : EIO;
-                failure.failedPath = host.Display() + u':' + side.path;
+                failure.failedPath = endpoint->rootLocation;
                 return nullptr;
             }
         }
@@ -108,7 +115,7 @@ RemoteEndpoint* ItemSides::Endpoint(const QString& root, bool create, FolderOpen
     RemoteEndpoint& endpoint = *found->second;
     if (!endpoint.lost.isEmpty()) {
         failure.error = ENOTCONN;
-        failure.failedPath = endpoint.connection.Location({});
+        failure.failedPath = endpoint.rootLocation;
         return nullptr;
     }
     return &endpoint;

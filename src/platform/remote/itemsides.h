@@ -25,6 +25,8 @@ public:
 
     // Closes every connection; the next use of a root connects anew with `transport`.
     void Reset(const RemoteTransport& transport);
+    // The same when `transport` is not the one in use; else nothing changes.
+    void UseTransport(const RemoteTransport& transport);
     // Opens root/relative (root as the user typed it, relative below it); with `create`,
     // missing folders are made on the way, the root's own included.
     FolderOpening OpenFolder(const QString& root, const QString& relative, bool create);

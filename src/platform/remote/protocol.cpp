@@ -93,7 +93,7 @@ void Put(WireWriter& out, const Scan& message) {
 
 bool Get(WireReader& in, Scan& message) {
     return GetPath(in, message.path, true) && in.U8(message.flags) &&
-           (message.flags & ~(kScanSubfolders | kScanListFolders)) == 0;
+           (message.flags & ~(kScanSubfolders | kScanListFolders | kScanTemporaries)) == 0;
 }
 
 void Put(WireWriter& out, const Status& message) {

@@ -106,6 +106,9 @@ using ReadData = DataMessage<MessageType::ReadData>;
 
 constexpr uint8_t kScanSubfolders = 0x1;   // walk the folders below too
 constexpr uint8_t kScanListFolders = 0x2;  // send folders as entries
+// Send what interrupted copies left too (otherwise hidden like in every listing of a tree): a
+// removal or the next copy takes them away.
+constexpr uint8_t kScanTemporaries = 0x4;
 
 struct Scan {
     static constexpr MessageType kType = MessageType::Scan;

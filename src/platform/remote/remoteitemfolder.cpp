@@ -9,6 +9,7 @@
 
 #include "platform/attributes.h"
 #include "platform/copytemporary.h"
+#include "platform/namecodec.h"
 #include "platform/remote/treepath.h"
 
 namespace velmora::remote {
@@ -149,7 +150,7 @@ public:
         : m_endpoint(endpoint), m_path(std::move(path)) {}
 
     QString Location(const std::string& name) const override {
-        return m_endpoint.connection.Location(PathOf(name));
+        return m_endpoint.Location(PathOf(name));
     }
     std::string Key() const override { return m_path; }
 
@@ -227,7 +228,7 @@ struct RemoteRemoval {
     void Fail(int error, const std::string& path) {
         if (error != 0 && error != ENOENT && result.error == 0) {
             result.error = error;
-            result.failedPath = endpoint.connection.Location(path).toStdString();
+            result.failedPath = EncodeName(endpoint.Location(path));
         }
     }
 
@@ -247,8 +248,8 @@ struct RemoteRemoval {
             const std::string childPath = JoinTreePath(path, entry.name);
             const std::string childRelative =
                 relative.empty() ? entry.name : relative + '/' + entry.name;
-            const ItemStatus status = StatusOf(entry.name, entry.kind, entry.size, entry.mtime,
-                                               entry.ctime, entry.mode);
+            const ItemStatus status =
+                StatusOf(entry.name, entry.kind, entry.size, entry.mtime, entry.ctime, entry.mode);
             if (keep && keep(childRelative, status)) {
                 result.kept = true;
                 empty = false;
@@ -281,8 +282,8 @@ TreeRemoval RemoteItemFolder::RemoveTree(const std::string& name, bool removeRea
     const std::string path = PathOf(name);
     ListingSink listing;
     RemoteRemoval removal{m_endpoint, listing, removeReadOnly, keep, {}};
-    const RemoteResult scanned =
-        m_endpoint.connection.Scan(path, kScanSubfolders | kScanListFolders, listing);
+    const RemoteResult scanned = m_endpoint.connection.Scan(
+        path, kScanSubfolders | kScanListFolders | kScanTemporaries, listing);
     if (!scanned.Succeeded()) {
         removal.Fail(ErrorOf(m_endpoint, scanned), path);
         return removal.result;
@@ -296,7 +297,7 @@ TreeRemoval RemoteItemFolder::RemoveTree(const std::string& name, bool removeRea
 std::vector<std::string> RemoteItemFolder::CopyTemporaries() {
     ListingSink listing;
     std::vector<std::string> names;
-    if (m_endpoint.connection.Scan(m_path, 0, listing).Succeeded()) {
+    if (m_endpoint.connection.Scan(m_path, kScanTemporaries, listing).Succeeded()) {
         for (const auto& [folder, entries] : listing.m_folders) {
             for (const Entry& entry : entries) {
                 if (entry.kind == WireKind::File && IsCopyTemporaryName(entry.name)) {
@@ -403,6 +404,14 @@ CopyResult RemoteItemFolder::Write(const std::string& name, ItemReader& source,
 }
 
 }  // namespace
+
+QString RemoteEndpoint::Location(const std::string& path) const {
+    if (path.empty()) {
+        return rootLocation;
+    }
+    return rootLocation + (rootLocation.endsWith(u'/') ? QString() : QStringLiteral("/")) +
+           DecodeName(path);
+}
 
 int ErrorOf(RemoteEndpoint& endpoint, const RemoteResult& result) {
     switch (result.failure) {

@@ -13,7 +13,11 @@ namespace velmora::remote {
 // can no longer be used.
 struct RemoteEndpoint {
     explicit RemoteEndpoint(RemoteHost host) : connection(std::move(host)) {}
+    // A path of the tree as messages show it: below the root as the user wrote it.
+    QString Location(const std::string& path) const;
+
     RemoteConnection connection;
+    QString rootLocation;  // the root as the user wrote it
     QString lost;
     bool lostReported = false;
 };
