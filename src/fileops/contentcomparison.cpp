@@ -100,6 +100,7 @@ void ContentComparison::RunCompare(bool allRows) {
     m_updateAllMode = false;
     driver.CancelRequested = false;
     m_primitives.BeginCommand();
+    m_primitives.CancelWith(driver.CancelRequested);
 
     OperationProgress& progress = m_context.Progress;
     progress.SetCancelTarget(&driver.CancelRequested);

@@ -57,6 +57,11 @@ void FilePrimitives::BeginCommand() {
     // A connection lost in an earlier command may work again.
     const ComparisonOptions& options = m_context.Settings.Comparison;
     m_sides.Reset({options.RemoteShell, options.RemoteAgent});
+    CancelWith(m_context.OperationCancelled);
+}
+
+void FilePrimitives::CancelWith(const std::atomic<bool>& cancel) {
+    m_sides.SetInterruption([&cancel] { return cancel.load(); });
 }
 
 void FilePrimitives::RemoveLeftTemporaries(ItemFolder& folder, const std::string& name) {

@@ -35,6 +35,9 @@ public:
     // contents are in place (a read-only folder would refuse them).
     void BeginCommand();
     void EndCommand();
+    // The flag that cancels the command (OperationCancelled unless set here): a connection to
+    // another machine that hangs is given up when it is raised.
+    void CancelWith(const std::atomic<bool>& cancel);
 
     // Opens `folder`, making it and its missing parents (parents first). When it cannot be
     // made: the box "Could not create" and OperationCancelled, or, for a link on the way, a

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 
 extern char** environ;
 
@@ -36,7 +37,10 @@ public:
         sigset_t none;
         ::sigemptyset(&none);
         ::posix_spawnattr_setsigmask(&attributes, &none);
-        ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        // A group of its own: a connection given up ends with everything the transport started.
+        ::posix_spawnattr_setpgroup(&attributes, 0);
+        ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                                    POSIX_SPAWN_SETPGROUP);
     }
     ~SpawnSettings() {
         ::posix_spawn_file_actions_destroy(&actions);
@@ -143,7 +147,28 @@ void AgentProcess::ReadAvailable() {
     }
 }
 
-void AgentProcess::Wait(bool wantWrite, int timeoutMs) {
+bool AgentProcess::WaitUnlessInterrupted(bool wantWrite) {
+    if (!m_interrupted) {
+        Wait(wantWrite, -1);
+        return true;
+    }
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> since;
+    for (;;) {
+        if (Wait(wantWrite, kInterruptPollMs)) {
+            return true;
+        }
+        if (!m_interrupted()) {
+            since.reset();
+        } else if (!since) {
+            since = Clock::now();
+        } else if (Clock::now() - *since >= kInterruptGrace) {
+            return false;
+        }
+    }
+}
+
+bool AgentProcess::Wait(bool wantWrite, int timeoutMs) {
     pollfd fds[3];
     nfds_t count = 0;
     if (!m_outputEnded && m_output.IsOpen()) {
@@ -155,7 +180,7 @@ void AgentProcess::Wait(bool wantWrite, int timeoutMs) {
     if (wantWrite && m_input.IsOpen()) {
         fds[count++] = {m_input.Get(), POLLOUT, 0};
     }
-    ::poll(fds, count, timeoutMs);
+    return ::poll(fds, count, timeoutMs) != 0;
 }
 
 int AgentProcess::Send(std::string_view bytes) {
@@ -177,7 +202,9 @@ int AgentProcess::Send(std::string_view bytes) {
         }
         // While the child's input is full, what it says is read, so that neither side waits
         // for the other.
-        Wait(true, -1);
+        if (!WaitUnlessInterrupted(true)) {
+            return ECANCELED;
+        }
         ReadAvailable();
     }
     return 0;
@@ -196,7 +223,9 @@ AgentProcess::Receive AgentProcess::Next(Frame& frame) {
         if (m_outputEnded || !m_output.IsOpen()) {
             return Receive::Closed;
         }
-        Wait(false, -1);
+        if (!WaitUnlessInterrupted(false)) {
+            return Receive::Interrupted;
+        }
         ReadAvailable();
     }
 }
@@ -204,6 +233,13 @@ AgentProcess::Receive AgentProcess::Next(Frame& frame) {
 bool AgentProcess::NextIfArrived(Frame& frame) {
     ReadAvailable();
     return m_frames.Next(frame) == FrameBuffer::Status::Complete;
+}
+
+void AgentProcess::Abandon() {
+    if (m_pid > 0) {
+        ::kill(-m_pid, SIGTERM);
+    }
+    Finish();
 }
 
 void AgentProcess::Finish() {
@@ -221,13 +257,13 @@ void AgentProcess::Finish() {
         ReadAvailable();
     }
     if (done == 0) {
-        ::kill(m_pid, SIGTERM);
+        ::kill(-m_pid, SIGTERM);
         const Clock::time_point killDeadline = Clock::now() + std::chrono::seconds(2);
         while ((done = ::waitpid(m_pid, &status, WNOHANG)) == 0 && Clock::now() < killDeadline) {
             ::usleep(20000);
         }
         if (done == 0) {
-            ::kill(m_pid, SIGKILL);
+            ::kill(-m_pid, SIGKILL);
             ::waitpid(m_pid, &status, 0);
         }
     }

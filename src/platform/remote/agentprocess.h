@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,8 @@ namespace velmora::remote {
 // thread-safe: one thread at a time.
 class AgentProcess {
 public:
-    enum class Receive { Frame, Closed, TooLong };
+    // Interrupted: the interruption asked to stop waiting (SetInterruption).
+    enum class Receive { Frame, Closed, TooLong, Interrupted };
 
     AgentProcess() = default;
     // Finish()es a running child.
@@ -31,7 +34,15 @@ public:
     int Start(const std::vector<std::string>& arguments);
     bool IsRunning() const { return m_pid > 0; }
 
-    // Writes all of `bytes`; 0 or the errno (EPIPE when the child no longer reads).
+    // Checked while waiting for the child: once it has said true for kInterruptGrace without
+    // the child getting on, the wait gives up (a hung connection cannot hold a Cancel).
+    void SetInterruption(std::function<bool()> interrupted) {
+        m_interrupted = std::move(interrupted);
+    }
+    static constexpr std::chrono::seconds kInterruptGrace{2};
+
+    // Writes all of `bytes`; 0 or the errno (EPIPE when the child no longer reads, ECANCELED
+    // when the interruption gave up).
     int Send(std::string_view bytes);
     // Waits for the next frame.
     Receive Next(Frame& frame);
@@ -41,6 +52,8 @@ public:
     // Ends the child's input, waits a few seconds for it to end by itself (reading what it still
     // says), ends it by a signal otherwise, and collects it. Nothing else can be sent after.
     void Finish();
+    // Ends the child and all it started (its process group) at once, for a connection given up.
+    void Abandon();
     // The end of what the child wrote to standard error, up to kKeptErrorBytes.
     const std::string& ErrorTail() const { return m_errorTail; }
 
@@ -51,7 +64,11 @@ private:
     void ReadAvailable();
     void KeepErrorText(std::string_view text);
     // Waits until the descriptors allow progress; `wantWrite` adds the input's writability.
-    void Wait(bool wantWrite, int timeoutMs);
+    // False when the time ran out first.
+    bool Wait(bool wantWrite, int timeoutMs);
+    // The same without a time limit, but false when the interruption gave up.
+    bool WaitUnlessInterrupted(bool wantWrite);
+    static constexpr int kInterruptPollMs = 100;
 
     pid_t m_pid = 0;
     FileDescriptor m_input;   // the child's standard input
@@ -61,6 +78,7 @@ private:
     FrameBuffer m_frames;
     std::vector<char> m_chunk;  // the read buffer
     std::string m_errorTail;
+    std::function<bool()> m_interrupted;
 };
 
 }  // namespace velmora::remote

@@ -69,6 +69,13 @@ void ItemSides::Reset(const RemoteTransport& transport) {
     m_endpoints.clear();
 }
 
+void ItemSides::SetInterruption(std::function<bool()> interrupted) {
+    m_interrupted = std::move(interrupted);
+    for (auto& [root, endpoint] : m_endpoints) {
+        endpoint->connection.SetInterruption(m_interrupted);
+    }
+}
+
 void ItemSides::UseTransport(const RemoteTransport& transport) {
     if (transport.remoteShell != m_transport.remoteShell ||
         transport.remoteAgent != m_transport.remoteAgent) {
@@ -85,6 +92,7 @@ RemoteEndpoint* ItemSides::Endpoint(const QString& root, bool create, FolderOpen
         host.remoteAgent = m_transport.remoteAgent;
         auto endpoint = std::make_unique<RemoteEndpoint>(host);
         endpoint->rootLocation = root;
+        endpoint->connection.SetInterruption(m_interrupted);
         RemoteResult result = endpoint->connection.Connect();
         const std::string path = EncodeName(side.path);
         if (result.Succeeded()) {

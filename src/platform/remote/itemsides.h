@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -27,6 +28,8 @@ public:
     void Reset(const RemoteTransport& transport);
     // The same when `transport` is not the one in use; else nothing changes.
     void UseTransport(const RemoteTransport& transport);
+    // How a connection that hangs learns that the work was cancelled (RemoteConnection).
+    void SetInterruption(std::function<bool()> interrupted);
     // Opens root/relative (root as the user typed it, relative below it); with `create`,
     // missing folders are made on the way, the root's own included.
     FolderOpening OpenFolder(const QString& root, const QString& relative, bool create);
@@ -38,6 +41,7 @@ private:
     RemoteEndpoint* Endpoint(const QString& root, bool create, FolderOpening& failure);
 
     RemoteTransport m_transport;
+    std::function<bool()> m_interrupted;
     std::map<QString, std::unique_ptr<RemoteEndpoint>> m_endpoints;
 };
 

@@ -51,6 +51,12 @@ RemoteResult RemoteConnection::Lost(const QString& what) {
                   m_host.Display() + QStringLiteral(": ") + what + ErrorTail()});
 }
 
+RemoteResult RemoteConnection::GivenUp() {
+    m_process.Abandon();
+    return Break({RemoteFailure::Cancelled, ECANCELED,
+                  m_host.Display() + QStringLiteral(": cancelled; the connection was given up")});
+}
+
 RemoteResult RemoteConnection::Unexpected() {
     return Break({RemoteFailure::Protocol, EPROTO,
                   m_host.Display() + QStringLiteral(": velmo-agent answered out of turn")});
@@ -75,12 +81,15 @@ RemoteResult RemoteConnection::Connect() {
     Hello ours;
     ours.program = "velmora " VELMORA_VERSION;
     Frame frame;
-    if (m_process.Send(EncodeMessage(ours)) != 0) {
-        return Lost(QStringLiteral("could not connect"));
+    if (const int error = m_process.Send(EncodeMessage(ours))) {
+        return error == ECANCELED ? GivenUp() : Lost(QStringLiteral("could not connect"));
     }
     const AgentProcess::Receive received = m_process.Next(frame);
     if (received == AgentProcess::Receive::Closed) {
         return Lost(QStringLiteral("could not connect"));
+    }
+    if (received == AgentProcess::Receive::Interrupted) {
+        return GivenUp();
     }
     const std::optional<Hello> theirs =
         received == AgentProcess::Receive::Frame ? DecodeMessage<Hello>(frame) : std::nullopt;
@@ -109,8 +118,8 @@ RemoteResult RemoteConnection::Send(const std::string& frame) {
     if (!m_process.IsRunning()) {
         return Lost(QStringLiteral("not connected"));
     }
-    if (m_process.Send(frame) != 0) {
-        return Lost(QStringLiteral("connection lost"));
+    if (const int error = m_process.Send(frame)) {
+        return error == ECANCELED ? GivenUp() : Lost(QStringLiteral("connection lost"));
     }
     return {};
 }
@@ -133,6 +142,8 @@ RemoteResult RemoteConnection::Receive(Frame& frame) {
             return {};
         case AgentProcess::Receive::Closed:
             return Lost(QStringLiteral("connection lost"));
+        case AgentProcess::Receive::Interrupted:
+            return GivenUp();
         case AgentProcess::Receive::TooLong:
             break;
     }

@@ -51,6 +51,14 @@ public:
     RemoteConnection(const RemoteConnection&) = delete;
     RemoteConnection& operator=(const RemoteConnection&) = delete;
 
+    // Checked while an answer is awaited: once it has said true for a while and the other end
+    // still does not get on, the connection is given up (its transport ended) and the request
+    // fails with Cancelled. Requests cancel themselves on time when data flows; this is for a
+    // connection that hangs.
+    void SetInterruption(std::function<bool()> interrupted) {
+        m_process.SetInterruption(std::move(interrupted));
+    }
+
     // Starts the transport and agrees on a protocol version with the agent.
     RemoteResult Connect();
     // Makes `root` (a path of the other machine as the user gave it; links in it are followed)
@@ -110,6 +118,8 @@ private:
     // Ends the connection and describes why.
     RemoteResult Lost(const QString& what);
     RemoteResult Unexpected();
+    // Ends a connection whose interruption gave up waiting.
+    RemoteResult GivenUp();
     RemoteResult FailureOf(const Frame& frame);
     // A request answered by Done.
     RemoteResult Simple(const std::string& frame);

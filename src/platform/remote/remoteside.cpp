@@ -165,6 +165,7 @@ void RemoteSide::Walk(const std::vector<WalkRoot>& roots, WalkClient& client, un
             continue;
         }
         RemoteConnection connection(side.m_host);
+        connection.SetInterruption([&client] { return client.CancelRequested(); });
         RemoteResult result = connection.Connect();
         if (result.Succeeded()) {
             result = connection.Serve(EncodeName(side.m_path));
