@@ -27,6 +27,12 @@ public:
     void Send(const M& message) {
         Queue(remote::EncodeMessage(message));
     }
+    // Frames encoded already, back to back.
+    void SendFrames(std::string_view frames) {
+        if (!frames.empty()) {
+            Queue(frames);
+        }
+    }
     // Writes what is gathered; false once the output is gone.
     bool Flush();
     bool OutputFailed() const { return m_outputFailed; }
