@@ -18,8 +18,7 @@ public:
     FrameChannel(int input, int output) : m_input(input), m_output(output) {}
 
     // Waits for the next frame. Ended: the input or the output ended (the client went away);
-    // Broken: a frame
-    // longer than any message or a read error.
+    // Broken: a frame longer than any message or a read error.
     Input Next(remote::Frame& frame);
     // The next frame if it has arrived, without waiting (None when nothing has).
     Input Poll(remote::Frame& frame);
