@@ -1,31 +1,44 @@
-// Scans a tree through velmo-agent over ssh to this machine and, for comparison, with the local
-// folder reader in this process (the same sequential walk the agent does), and prints one JSON
-// line with the entries, seconds and entries per second of each and the ratio.
+// Scans a tree through velmo-agent over ssh to this machine as a scan does (the remote side's
+// walk), and for comparison with this process's sequential folder reader, with the local side's
+// walk (a pool of threads) and with `rsync -an` over the same ssh; prints one JSON line with the
+// entries and seconds of each and the ratios.
 //
 //   velmo-bench-remote [TREE] [--ssh [USER@]HOST] [--agent PATH]
 // Without --ssh a throwaway sshd on 127.0.0.1 is started (needs openssh-server); with it the
 // user's own ssh setup is used. TREE defaults to /work/benchdata/tgt.
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "localsshd.h"
 #include "platform/dirlisting.h"
-#include "platform/remote/remoteconnection.h"
+#include "platform/localside.h"
+#include "platform/namecodec.h"
+#include "platform/remote/openside.h"
+
+extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace velmora;
 
+// The folders a scan reads at the same time per device.
+constexpr unsigned kWalkThreads = 16;
+
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
 // Files, links and folders below `root`, FIFOs and the like left out, links not followed.
-int64_t LocalWalk(const std::string& root) {
+int64_t SequentialWalk(const std::string& root) {
     int64_t entries = 0;
     std::vector<std::string> pending{root};
     while (!pending.empty()) {
@@ -46,15 +59,74 @@ int64_t LocalWalk(const std::string& root) {
     return entries;
 }
 
-struct CountingSink : remote::ScanSink {
-    int64_t entries = 0;
-    bool Folder(const std::string&) override { return true; }
-    bool Entries(const std::vector<remote::Entry>& batch) override {
-        entries += static_cast<int64_t>(batch.size());
-        return true;
+// Counts what a side's walk gives, with the name decoding a scan does for every entry, and walks
+// into every folder.
+class CountingClient : public WalkClient {
+public:
+    class Visitor : public FolderVisitor {
+    public:
+        explicit Visitor(CountingClient& client) : m_client(client) {}
+        void Read(size_t, const QString& relativePath, FolderEntries& entries,
+                  std::vector<SubFolder>& walkInto) override {
+            DirEntry entry;
+            while (entries.Next(entry)) {
+                if (entry.kind == EntryKind::Other) {
+                    continue;
+                }
+                ++m_entries;
+                m_name.resize(0);
+                AppendDecodedName(entry.name, m_name);
+                if (entry.kind == EntryKind::Directory) {
+                    walkInto.push_back(
+                        {std::string(entry.name),
+                         relativePath.isEmpty() ? m_name : relativePath + u'/' + m_name});
+                }
+            }
+        }
+        void Finish() override { m_client.entries += m_entries; }
+
+    private:
+        CountingClient& m_client;
+        int64_t m_entries = 0;
+        QString m_name;
+    };
+
+    std::unique_ptr<FolderVisitor> NewVisitor() override {
+        return std::make_unique<Visitor>(*this);
     }
-    bool Unreadable(const std::string&, int) override { return true; }
+    void Unreadable(size_t, const QString&, const QString& message) override {
+        std::fprintf(stderr, "velmo-bench-remote: %s\n", qPrintable(message));
+        failed = true;
+    }
+    bool CancelRequested() const override { return false; }
+
+    std::atomic<int64_t> entries{0};
+    std::atomic<bool> failed{false};
 };
+
+int64_t SideWalk(const QString& root, const remote::RemoteTransport& transport, bool& failed) {
+    const std::unique_ptr<SideFileSystem> side = OpenSide(root, transport);
+    CountingClient client;
+    WalkSides({side.get()}, client, kWalkThreads);
+    failed = client.failed;
+    return client.entries;
+}
+
+// Runs a program to its end; true when it succeeded.
+bool Run(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return false;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 }  // namespace
 
@@ -77,52 +149,70 @@ int main(int argc, char** argv) {
         }
     }
 
-    remote::RemoteHost host;
-    host.remoteAgent = agent;
+    remote::RemoteTransport transport;
+    transport.remoteAgent = agent;
+    QString login;  // "[user@]host"
+    int port = 0;
     velmora::test::LocalSshd sshd;
     if (sshHost.isEmpty()) {
         if (!sshd.Start()) {
             std::fprintf(stderr, "velmo-bench-remote: %s\n", sshd.Reason().c_str());
             return 1;
         }
-        host.host = QStringLiteral("127.0.0.1");
-        host.user = QString::fromStdString(sshd.User());
-        host.port = sshd.Port();
-        host.remoteShell = sshd.RemoteShell();
+        login = QString::fromStdString(sshd.User()) + QStringLiteral("@127.0.0.1");
+        port = sshd.Port();
+        transport.remoteShell = sshd.RemoteShell();
     } else {
-        const qsizetype at = sshHost.lastIndexOf(u'@');
-        host.user = at < 0 ? QString() : sshHost.left(at);
-        host.host = sshHost.mid(at + 1);
+        login = sshHost;
     }
+    const QString treeText = QString::fromLocal8Bit(tree.c_str());
+    const QString remoteRoot = QStringLiteral("ssh://") + login +
+                               (port > 0 ? u':' + QString::number(port) : QString()) + treeText;
 
-    // The first walk fills the page cache, so both measured scans read a warm tree.
-    LocalWalk(tree);
+    // The first walk fills the page cache, so every measured scan reads a warm tree.
+    SequentialWalk(tree);
+    const Clock::time_point sequentialStart = Clock::now();
+    const int64_t sequentialEntries = SequentialWalk(tree);
+    const double sequentialSeconds = Seconds(sequentialStart, Clock::now());
+
+    bool failed = false;
     const Clock::time_point localStart = Clock::now();
-    const int64_t localEntries = LocalWalk(tree);
+    const int64_t localEntries = SideWalk(treeText, transport, failed);
     const double localSeconds = Seconds(localStart, Clock::now());
 
     const Clock::time_point remoteStart = Clock::now();
-    remote::RemoteConnection connection(host);
-    remote::RemoteResult result = connection.Connect();
-    if (result.Succeeded()) {
-        result = connection.Serve(tree);
-    }
-    CountingSink sink;
-    if (result.Succeeded()) {
-        result = connection.Scan("", remote::kScanSubfolders | remote::kScanListFolders, sink);
-    }
+    const int64_t remoteEntries = SideWalk(remoteRoot, transport, failed);
     const double remoteSeconds = Seconds(remoteStart, Clock::now());
-    if (!result.Succeeded()) {
-        std::fprintf(stderr, "velmo-bench-remote: %s\n", qPrintable(result.message));
+    if (failed) {
         return 1;
     }
+
+    // rsync lists the same tree over the same ssh into an empty folder and writes nothing (-n).
+    const std::filesystem::path empty =
+        std::filesystem::temp_directory_path() / ("velmo-bench-rsync-" + std::to_string(getpid()));
+    std::filesystem::create_directory(empty);
+    std::string shell = transport.remoteShell.toStdString();
+    if (port > 0) {
+        shell += " -p " + std::to_string(port);
+    }
+    const Clock::time_point rsyncStart = Clock::now();
+    const bool rsynced = Run({"rsync", "-an", "-e", shell, login.toStdString() + ':' + tree + '/',
+                              empty.string() + '/'});
+    const double rsyncSeconds = Seconds(rsyncStart, Clock::now());
+    std::filesystem::remove(empty);
+    if (!rsynced) {
+        std::fprintf(stderr, "velmo-bench-remote: rsync failed\n");
+        return 1;
+    }
+
     std::printf(
-        "{\"tree\":\"%s\",\"local_entries\":%lld,\"local_s\":%.3f,\"local_entries_per_s\":%.0f,"
-        "\"remote_entries\":%lld,\"remote_s\":%.3f,\"remote_entries_per_s\":%.0f,"
-        "\"remote_over_local\":%.2f}\n",
-        tree.c_str(), static_cast<long long>(localEntries), localSeconds,
-        static_cast<double>(localEntries) / localSeconds, static_cast<long long>(sink.entries),
-        remoteSeconds, static_cast<double>(sink.entries) / remoteSeconds,
-        remoteSeconds / localSeconds);
-    return 0;
+        "{\"tree\":\"%s\",\"entries\":%lld,\"local_sequential_s\":%.3f,\"local_s\":%.3f,"
+        "\"remote_entries\":%lld,\"remote_s\":%.3f,\"rsync_s\":%.3f,"
+        "\"remote_over_local_sequential\":%.2f,\"remote_over_local\":%.2f,"
+        "\"remote_over_rsync\":%.2f}\n",
+        tree.c_str(), static_cast<long long>(sequentialEntries), sequentialSeconds, localSeconds,
+        static_cast<long long>(remoteEntries), remoteSeconds, rsyncSeconds,
+        remoteSeconds / sequentialSeconds, remoteSeconds / localSeconds,
+        remoteSeconds / rsyncSeconds);
+    return sequentialEntries == localEntries && localEntries == remoteEntries ? 0 : 1;
 }

@@ -77,7 +77,11 @@ FrameChannel::Input FrameChannel::Take(remote::Frame& frame) {
 }
 
 FrameChannel::Input FrameChannel::Next(remote::Frame& frame) {
-    Flush();
+    // Nobody hears the answers any more: waiting for the next request would keep the agent
+    // (and the transport that waits for it) alive for nothing.
+    if (!Flush()) {
+        return Input::Ended;
+    }
     for (;;) {
         const Input input = Take(frame);
         if (input != Input::None) {

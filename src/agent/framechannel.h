@@ -17,8 +17,8 @@ public:
 
     FrameChannel(int input, int output) : m_input(input), m_output(output) {}
 
-    // Waits for the next frame. Ended: the input ended (the client went away); Broken: a frame
-    // longer than any message or a read error.
+    // Waits for the next frame. Ended: the input or the output ended (the client went away);
+    // Broken: a frame longer than any message or a read error.
     Input Next(remote::Frame& frame);
     // The next frame if it has arrived, without waiting (None when nothing has).
     Input Poll(remote::Frame& frame);
@@ -26,6 +26,12 @@ public:
     template <typename M>
     void Send(const M& message) {
         Queue(remote::EncodeMessage(message));
+    }
+    // Frames encoded already, back to back.
+    void SendFrames(std::string_view frames) {
+        if (!frames.empty()) {
+            Queue(frames);
+        }
     }
     // Writes what is gathered; false once the output is gone.
     bool Flush();

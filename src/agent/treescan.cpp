@@ -1,10 +1,10 @@
 #include "agent/treescan.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <utility>
 #include <vector>
 
+#include "agent/scanwalk.h"
 #include "platform/copytemporary.h"
 #include "platform/dirlisting.h"
 #include "platform/remote/treepath.h"
@@ -17,8 +17,12 @@ using remote::FailureKind;
 using remote::WireKind;
 
 // A batch stays well below the frame limit and reaches the client while the walk goes on.
-constexpr size_t kBatchEntries = 1024;
-constexpr size_t kBatchBytes = 64 * 1024;
+constexpr size_t kBatchEntries = 4096;
+constexpr size_t kBatchBytes = 256 * 1024;
+// Folders listed at the same time, as a scan of a local side reads them.
+constexpr unsigned kScanThreads = 16;
+// How often the walk looks for a Cancel while it waits for folders to be listed.
+constexpr std::chrono::milliseconds kInputCheck{20};
 
 WireKind WireKindOf(EntryKind kind) {
     switch (kind) {
@@ -31,13 +35,23 @@ WireKind WireKindOf(EntryKind kind) {
     }
 }
 
+// What the client learns of a listed item.
+remote::Entry WireEntry(const DirEntry& entry) {
+    return {std::string(entry.name), WireKindOf(entry.kind), entry.size, entry.mtime, entry.mode,
+            entry.ctime};
+}
+
+template <typename M>
+void Append(std::string& frames, const M& message) {
+    frames.append(remote::EncodeMessage(message));
+}
+
 class EntryBatch {
 public:
-    explicit EntryBatch(FrameChannel& channel) : m_channel(channel) {}
+    explicit EntryBatch(std::string& frames) : m_frames(frames) {}
 
     void Add(const DirEntry& entry) {
-        m_batch.entries.push_back({std::string(entry.name), WireKindOf(entry.kind), entry.size,
-                                   entry.mtime, entry.mode, entry.ctime});
+        m_batch.entries.push_back(WireEntry(entry));
         m_bytes += remote::kEntryFixedBytes + entry.name.size();
         if (m_batch.entries.size() >= kBatchEntries || m_bytes >= kBatchBytes) {
             Send();
@@ -46,14 +60,14 @@ public:
 
     void Send() {
         if (!m_batch.entries.empty()) {
-            m_channel.Send(m_batch);
+            Append(m_frames, m_batch);
             m_batch.entries.clear();
             m_bytes = 0;
         }
     }
 
 private:
-    FrameChannel& m_channel;
+    std::string& m_frames;
     remote::Entries m_batch;
     size_t m_bytes = 0;
 };
@@ -64,21 +78,32 @@ bool IsGone(int error) {
     return error == ENOENT || error == ENOTDIR || error == ELOOP;
 }
 
-// Lists one folder; its subfolders go to `below` when the walk descends.
-void ListFolder(FrameChannel& channel, const TreeFolder& folder, const std::string& path,
-                uint8_t flags, std::vector<std::string>& below) {
-    DirectoryReader reader(folder.handle.Get(), ".");
-    if (reader.OpenError() != 0) {
-        if (!IsGone(reader.OpenError())) {
-            channel.Send(remote::Unreadable{path, static_cast<uint32_t>(reader.OpenError())});
+// Lists the folder `path` into `frames`; its subfolders go to `below` when the walk descends.
+void ListFolder(const ServedTree& tree, uint8_t flags, const std::string& path, std::string& frames,
+                std::vector<std::string>& below, const std::atomic<bool>& stop) {
+    const TreeFolder folder = tree.OpenFolder(path);
+    if (!folder.IsOpen()) {
+        if (!IsGone(folder.error)) {
+            Append(frames, remote::Unreadable{path, static_cast<uint32_t>(folder.error)});
         }
         return;
     }
-    channel.Send(remote::Folder{path});
-    EntryBatch batch(channel);
-    const size_t firstChild = below.size();
+    DirectoryReader reader(folder.handle.Get(), ".");
+    if (reader.OpenError() != 0) {
+        if (!IsGone(reader.OpenError())) {
+            Append(frames, remote::Unreadable{path, static_cast<uint32_t>(reader.OpenError())});
+        }
+        return;
+    }
+    Append(frames, remote::Folder{path});
+    EntryBatch batch(frames);
     DirEntry entry;
+    size_t listed = 0;
     while (reader.Next(entry)) {
+        // A stopped walk's frames are never sent: the rest of a big folder is not worth reading.
+        if (++listed % kBatchEntries == 0 && stop) {
+            return;
+        }
         if (entry.kind == EntryKind::Other) {
             continue;
         }
@@ -96,10 +121,8 @@ void ListFolder(FrameChannel& channel, const TreeFolder& folder, const std::stri
     }
     batch.Send();
     if (reader.Error() != 0) {
-        channel.Send(remote::Unreadable{path, static_cast<uint32_t>(reader.Error())});
+        Append(frames, remote::Unreadable{path, static_cast<uint32_t>(reader.Error())});
     }
-    // Taken from the back: the first listed subfolder is walked first.
-    std::reverse(below.begin() + static_cast<std::ptrdiff_t>(firstChild), below.end());
 }
 
 }  // namespace
@@ -109,18 +132,27 @@ Outcome ServeScan(FrameChannel& channel, const ServedTree& tree, const remote::S
         SendFailure(channel, FailureKind::PathRefused, 0, request.path);
         return Outcome::Served;
     }
-    TreeFolder start = tree.OpenFolder(request.path);
-    if (!start.IsOpen()) {
+    if (const TreeFolder start = tree.OpenFolder(request.path); !start.IsOpen()) {
         SendFolderFailure(channel, start);
         return Outcome::Served;
     }
-    std::vector<std::string> pending;
-    ListFolder(channel, start, request.path, request.flags, pending);
-    while (!pending.empty()) {
+    const uint8_t flags = request.flags;
+    ScanWalk walk(
+        [&tree, flags](const std::string& path, std::string& frames,
+                       std::vector<std::string>& below, const std::atomic<bool>& stop) {
+            ListFolder(tree, flags, path, frames, below, stop);
+        },
+        request.path, (flags & remote::kScanSubfolders) != 0 ? kScanThreads : 1);
+    std::string frames;
+    for (;;) {
+        frames.clear();
+        const bool more = walk.Take(frames, kInputCheck);
+        channel.SendFrames(frames);
         switch (CheckStreamInput(channel)) {
             case StreamInput::None:
                 break;
             case StreamInput::Cancelled:
+                walk.Stop();
                 SendFailure(channel, FailureKind::System, ECANCELED, request.path);
                 return Outcome::Served;
             case StreamInput::Ended:
@@ -128,16 +160,9 @@ Outcome ServeScan(FrameChannel& channel, const ServedTree& tree, const remote::S
             case StreamInput::Broken:
                 return Outcome::Broken;
         }
-        const std::string path = std::move(pending.back());
-        pending.pop_back();
-        const TreeFolder folder = tree.OpenFolder(path);
-        if (!folder.IsOpen()) {
-            if (!IsGone(folder.error)) {
-                channel.Send(remote::Unreadable{path, static_cast<uint32_t>(folder.error)});
-            }
-            continue;
+        if (!more) {
+            break;
         }
-        ListFolder(channel, folder, path, request.flags, pending);
     }
     channel.Send(remote::ScanEnd{});
     return Outcome::Served;

@@ -73,20 +73,46 @@ void MakeOddTree(test::TempTree& tree) {
     tree.File(".a b.txt.velmora-Ab12Cd", "half a copy");
 }
 
+// A chain of folders far deeper than the agent's threads, with files and a left-out folder on
+// the way.
+void MakeDeepTree(test::TempTree& tree) {
+    std::string path;
+    for (int depth = 0; depth < 40; ++depth) {
+        path += "d" + std::to_string(depth) + "/";
+        tree.File(path + "f.txt", std::to_string(depth)).File(path + "cache/skipped");
+    }
+    tree.File("excluded/deep/y.txt");
+}
+
+// One folder with more entries than a batch on the wire, and many small folders beside them,
+// each with a folder the job leaves out.
+void MakeWideTree(test::TempTree& tree) {
+    for (int i = 0; i < 5000; ++i) {
+        tree.File("wide/file-" + std::to_string(i) + ".dat");
+    }
+    for (int i = 0; i < 300; ++i) {
+        const std::string folder = "wide/sub-" + std::to_string(i) + "/";
+        tree.File(folder + "a").File(folder + "cache/skipped").Dir(folder + "empty");
+    }
+    tree.File("excluded/wide/y.txt");
+}
+
 QString SourceBox(const QString& root) {
     // A bare name skips that folder everywhere, a full path the one folder.
     return root + "|cache;" + root + "/excluded";
 }
 
-TEST(RemoteScan, GivesTheKeysAndDataOfALocalScanOfTheSameTree) {
+class RemoteScanOfTree : public testing::TestWithParam<void (*)(test::TempTree&)> {};
+
+TEST_P(RemoteScanOfTree, GivesTheKeysAndDataOfALocalScanOfTheSameTree) {
     test::TempTree tree;
-    MakeOddTree(tree);
+    GetParam()(tree);
     const QString local = DecodeName(tree.Root());
     const RemoteScan expected = Scan(local, SourceBox(local));
     ASSERT_TRUE(expected.completed);
-    ASSERT_TRUE(expected.keys.contains("linkdir"));
-    ASSERT_FALSE(expected.keys.contains("pipe"));
-    ASSERT_FALSE(expected.keys.contains("excluded/y.txt"));
+    ASSERT_FALSE(expected.keys.isEmpty());
+    ASSERT_FALSE(expected.keys.join(u'\n').contains("excluded/"));
+    ASSERT_FALSE(expected.keys.join(u'\n').contains("skipped"));
     for (const QString& root : {"ssh://testhost" + local, "someone@testhost:" + local}) {
         const RemoteScan scan = Scan(root, SourceBox(root));
         EXPECT_TRUE(scan.completed) << root.toStdString();
@@ -97,6 +123,20 @@ TEST(RemoteScan, GivesTheKeysAndDataOfALocalScanOfTheSameTree) {
         EXPECT_EQ(scan.entriesFound, expected.entriesFound);
         EXPECT_EQ(scan.foldersRead, expected.foldersRead);
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, RemoteScanOfTree,
+                         testing::Values(&MakeOddTree, &MakeDeepTree, &MakeWideTree));
+
+TEST(RemoteScan, TheOddTreeKeepsLinksAndLeavesOutPipesAndExcludedFolders) {
+    test::TempTree tree;
+    MakeOddTree(tree);
+    const QString root = "ssh://testhost" + DecodeName(tree.Root());
+    const RemoteScan scan = Scan(root, SourceBox(root));
+    ASSERT_TRUE(scan.completed);
+    EXPECT_TRUE(scan.keys.contains("linkdir"));
+    EXPECT_FALSE(scan.keys.contains("pipe"));
+    EXPECT_FALSE(scan.keys.contains("excluded/y.txt"));
 }
 
 TEST(RemoteScan, AMissingRootIsEmptyAndAnUnreachableOneIsReportedWithItsHost) {
@@ -120,6 +160,23 @@ TEST(RemoteScan, AMissingRootIsEmptyAndAnUnreachableOneIsReportedWithItsHost) {
     const RemoteScan refused = Scan(badPort, badPort);
     ASSERT_EQ(refused.unreadablePaths.size(), 1);
     EXPECT_TRUE(refused.unreadablePaths[0].startsWith(badPort + ": "));
+}
+
+TEST(RemoteScan, AConnectionThatDropsDuringTheWalkMakesTheWholeSideUnreadable) {
+    test::TempTree tree;
+    MakeWideTree(tree);
+    // The agent's answers stop after a part of the listing, as when the connection breaks.
+    const std::string agent = remote::test::TestProgram("velmo-agent");
+    tree.File("cut-agent",
+              "#!/bin/sh\n\"" + agent + "\" \"$@\" | dd bs=1 count=60000 status=none\n")
+        .Chmod("cut-agent", 0755);
+    const QString root = "ssh://testhost" + DecodeName(tree.Root());
+    const RemoteScan scan = Scan(root, root, DecodeName(tree.Path("cut-agent")));
+    ASSERT_EQ(scan.unreadablePaths.size(), 1) << scan.unreadablePaths.join(u'\n').toStdString();
+    EXPECT_TRUE(scan.unreadablePaths[0].startsWith("testhost: "))
+        << scan.unreadablePaths[0].toStdString();
+    // The whole side is unknown, whatever was read of it before the break.
+    EXPECT_EQ(scan.unreadablePrefixes, QStringList({""}));
 }
 
 TEST(RemoteScanAsUnprivileged, UnreadableFoldersAreReportedWithHostAndPath) {

@@ -7,7 +7,8 @@
 namespace velmora::remote {
 
 // A side on another machine: velmo-agent there walks the tree and streams the listings over
-// one connection, which this side reads on one thread. Identities are not known there, so no
+// one connection, which this side receives on one thread and reads with a visitor per core.
+// Identities are not known there, so no
 // folder of it is taken for another root of the job.
 class RemoteSide : public SideFileSystem {
 public:
