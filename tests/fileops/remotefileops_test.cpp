@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "fileops/remoteroots.h"
 #include "fileopsfixture.h"
+#include "hangwatch.h"
 #include "localsshd.h"
 #include "platform/fileitems.h"
 #include "rowfixture.h"
@@ -136,6 +140,32 @@ TEST(RemoteFileOps, ADroppedConnectionFailsTheItemAndTheRunAndLeavesNoPartialFil
     EXPECT_GE(f.context.FailureCount, 1);
     EXPECT_TRUE(f.context.FailureTexts.join(u'\n').contains(QStringLiteral("connection lost")))
         << f.context.FailureTexts.join(u'\n').toStdString();
+}
+
+TEST(RemoteFileOps, CancelEndsACopyOverAConnectionThatHangs) {
+    test::FileOpsFixture f;
+    f.tree.File("src/big.bin", std::string(3 << 20, 'b'));
+    f.tree.File("tgt/big.bin", "the old one").Mtime("tgt/big.bin", kOld);
+    f.settings.UseAPI = true;
+    f.ReachThroughAgent(false, true, Program("fake-ssh.sh"), Program("velmo-agent"));
+    f.Scan();
+    // Nothing more gets through a megabyte into the copy, and nothing says so.
+    f.settings.Comparison.RemoteShell =
+        u'"' + Program("fake-ssh.sh") + QStringLiteral("\" --stall 1000000");
+    std::atomic<bool> done{false};
+    std::thread user([&] {
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            f.context.Progress.Cancel();
+        }
+    });
+    EXPECT_TRUE(test::FinishesWithoutBlocking([&] { f.update.UpdateAllClick(); }, {},
+                                              std::chrono::seconds(30)));
+    done = true;
+    user.join();
+    EXPECT_EQ(f.Read("tgt/big.bin"), "the old one");
+    EXPECT_EQ(test::CountEntries(f.tree.Path("tgt")), 1);
+    EXPECT_GE(f.context.FailureCount, 1);
 }
 
 TEST(RemoteFileOps, ContentComparisonReadsTheOtherMachine) {
