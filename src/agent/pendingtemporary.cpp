@@ -43,8 +43,14 @@ void RemoveOnSignal(int signal) {
 
 int PendingTemporary::Create(int folder, const std::string& target) {
     // mkostemp fills the template's six "X"; the folder is reached through its handle.
-    std::string path = HandlePath(folder) + '/' + CopyTemporaryTemplate(target);
-    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    const std::string pattern = HandlePath(folder) + '/' + CopyTemporaryTemplate(target);
+    std::string path = pattern;
+    m_writable = std::make_unique<WritableFolder>(folder);
+    int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0 && errno == EACCES && m_writable->Open()) {
+        path = pattern;
+        fd = ::mkostemp(path.data(), O_CLOEXEC);
+    }
     if (fd < 0) {
         return errno;
     }
@@ -59,6 +65,7 @@ int PendingTemporary::Create(int folder, const std::string& target) {
 int PendingTemporary::CreateLink(int folder, const std::string& target,
                                  const std::string& linkTarget) {
     // Like mkstemp: fresh names until one is free.
+    m_writable = std::make_unique<WritableFolder>(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = RandomCopyTemporaryName(target);
         if (name.empty()) {
@@ -71,6 +78,9 @@ int PendingTemporary::CreateLink(int folder, const std::string& target,
             m_file = FileDescriptor();
             Register(m_folder, m_name);
             return 0;
+        }
+        if (errno == EACCES && m_writable->Open()) {
+            continue;
         }
         if (errno != EEXIST) {
             return errno;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "agent/placement.h"
 #include "platform/descriptor.h"
+#include "platform/writablefolder.h"
 
 namespace velmora::agent {
 
@@ -37,6 +39,8 @@ public:
 
 private:
     int m_folder = -1;
+    // A read-only folder of ours is writable while the temporary waits in it.
+    std::unique_ptr<WritableFolder> m_writable;
     std::string m_name;
     std::string m_target;
     FileDescriptor m_file;

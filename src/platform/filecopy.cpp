@@ -13,6 +13,7 @@
 #include "platform/fileio.h"
 #include "platform/itemfolder.h"
 #include "platform/treefolder.h"
+#include "platform/writablefolder.h"
 
 namespace velmora {
 
@@ -20,36 +21,6 @@ namespace {
 
 constexpr size_t kChunk = 8 << 20;  // progress and cancel are checked between chunks
 constexpr size_t kReaderBlock = 1 << 20;
-
-// Makes a folder of ours writable while a copy is put into it and gives it its mode back after.
-class WritableFolder {
-public:
-    explicit WritableFolder(int folder) : m_folder(folder) {}
-    ~WritableFolder() {
-        if (m_changed) {
-            ::chmod(HandlePath(m_folder).c_str(), m_mode & 07777);
-        }
-    }
-    WritableFolder(const WritableFolder&) = delete;
-    WritableFolder& operator=(const WritableFolder&) = delete;
-
-    // True when the folder was read-only for its owner, who we are, and is writable now.
-    bool Open() {
-        struct stat st;
-        if (m_changed || ::fstat(m_folder, &st) != 0 || st.st_uid != ::geteuid() ||
-            (st.st_mode & S_IWUSR) != 0) {
-            return false;
-        }
-        m_mode = st.st_mode;
-        m_changed = ::chmod(HandlePath(m_folder).c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
-        return m_changed;
-    }
-
-private:
-    int m_folder;
-    mode_t m_mode = 0;
-    bool m_changed = false;
-};
 
 // A temporary file or link beside the destination, made by `make` under a fresh name.
 template <typename Make>

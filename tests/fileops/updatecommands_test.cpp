@@ -261,16 +261,16 @@ TEST(UpdateCommandsAsUnprivileged, AFailedCopyIsLoggedWithItsPathAndTheCommandGo
     EXPECT_EQ(f.Read("tgt/open/b.txt"), "b");
     EXPECT_FALSE(f.Exists("tgt/secret.txt"));
     const std::string log = f.Read("log.txt");
-    EXPECT_NE(log.find("Error:    " + f.tree.Path("tgt/locked/a.txt") + ": Permission denied\r\n"),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("Error:    " + f.tree.Path("src/secret.txt") + ": Permission denied\r\n"),
-              std::string::npos)
-        << log;
+    for (const char* failed : {"tgt/locked/a.txt", "src/secret.txt"}) {
+        EXPECT_NE(
+            log.find("Error:    " + f.Shown(failed).toStdString() + ": Permission denied\r\n"),
+            std::string::npos)
+            << log;
+    }
     EXPECT_NE(log.find("Copied files and directories:  1\r\n"), std::string::npos);
     EXPECT_EQ(f.context.FailureTexts,
-              QStringList({f.Q("src/secret.txt") + ": Permission denied",
-                           f.Q("tgt/locked/a.txt") + ": Permission denied"}));
+              QStringList({f.Shown("src/secret.txt") + ": Permission denied",
+                           f.Shown("tgt/locked/a.txt") + ": Permission denied"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -36,7 +37,19 @@ struct FileOpsFixture {
             return;
         }
         ReachThroughAgent(std::string_view(sides) != "target", std::string_view(sides) != "source",
-                          QString::fromLocal8Bit(ssh), QString::fromLocal8Bit(agent));
+                          BesideThisProgram(ssh), BesideThisProgram(agent));
+    }
+
+    // A bare program name is the copy beside the test program (a run as user nobody puts the
+    // programs it starts there).
+    static QString BesideThisProgram(const char* program) {
+        if (std::string_view(program).find('/') != std::string_view::npos) {
+            return QString::fromLocal8Bit(program);
+        }
+        std::string self(4096, '\0');
+        const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size());
+        self.resize(length > 0 ? static_cast<size_t>(length) : 0);
+        return QString::fromLocal8Bit(self.substr(0, self.rfind('/') + 1) + program);
     }
 
     // Reaches the source and/or the target through velmo-agent started by `ssh` (a stand-in
