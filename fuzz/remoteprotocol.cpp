@@ -32,6 +32,8 @@ void CheckFrame(const Frame& frame) {
     CheckRoundTrip<Trash>(frame);
     CheckRoundTrip<MakeLink>(frame);
     CheckRoundTrip<SetMode>(frame);
+    CheckRoundTrip<Identify>(frame);
+    CheckRoundTrip<Machine>(frame);
     CheckRoundTrip<Cancel>(frame);
     CheckRoundTrip<Done>(frame);
     CheckRoundTrip<Failed>(frame);

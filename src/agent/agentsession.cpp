@@ -9,6 +9,7 @@
 #include "agent/linkwrite.h"
 #include "agent/servedtree.h"
 #include "agent/treescan.h"
+#include "platform/machineid.h"
 
 namespace velmora::agent {
 
@@ -42,6 +43,12 @@ Outcome ServeRequest(FrameChannel& channel, ServedTree& tree, const remote::Fram
             } else {
                 channel.Send(remote::Done{});
             }
+            return Outcome::Served;
+        });
+    }
+    if (type == MessageType::Identify) {
+        return Dispatch<remote::Identify>(frame, [&](const remote::Identify&) {
+            channel.Send(remote::Machine{ThisMachineId()});
             return Outcome::Served;
         });
     }

@@ -1,5 +1,7 @@
 #include "engine/scandriver.h"
 
+#include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "engine/pathchecks.h"
@@ -83,11 +85,15 @@ bool ScanDriver::CheckRemoteRoot(const QString& root, const remote::SideRoot& si
         m_interaction.ShowMessage(ErrorBox(notFound, side.error));
         return false;
     }
+    // The agent is asked even without "Dir exists": it tells whether its machine is this one.
+    const remote::RemoteFolderCheck check =
+        remote::CheckRemoteFolder(side, {options.RemoteShell, options.RemoteAgent});
+    if (!check.localPath.empty()) {
+        m_remoteRootsHere[root] = check.localPath;
+    }
     if (!options.DirReady) {
         return true;
     }
-    const remote::RemoteFolderCheck check =
-        remote::CheckRemoteFolder(side, {options.RemoteShell, options.RemoteAgent});
     switch (check.state) {
         case remote::RemoteFolderState::Folder:
             return true;
@@ -123,25 +129,73 @@ bool ScanDriver::CheckExcluded(QStringList& list, const QString& message,
 
 namespace {
 
+using RootsHere = std::map<QString, std::string>;
+
+// The path of a root on this machine: a local root's own, or that of a root "of another
+// machine" that is this one; empty for a root of another machine.
+std::string PathHere(const QString& root, const RootsHere& remoteRootsHere) {
+    if (!IsRemoteRoot(root)) {
+        return EncodeName(root);
+    }
+    const auto here = remoteRootsHere.find(root);
+    return here == remoteRootsHere.end() ? std::string() : here->second;
+}
+
 // The identity of a folder of this machine; none for one of another machine, which is never
 // looked up here.
-std::optional<ItemIdentity> RootIdentity(const QString& root) {
-    if (IsRemoteRoot(root)) {
+std::optional<ItemIdentity> RootIdentity(const QString& root, const RootsHere& remoteRootsHere) {
+    const std::string path = PathHere(root, remoteRootsHere);
+    if (path.empty()) {
         return std::nullopt;
     }
-    return FolderIdentity(EncodeName(root));
+    return FolderIdentity(path);
+}
+
+// The walk leaves a root that lies in another root's tree out of that tree by its identity,
+// which a tree walked through an agent does not give. A root reached through ssh that is a
+// folder of this very machine must therefore neither hold nor lie in another root of the job;
+// the text of the refusal, or empty.
+QString NestedWithARootHere(const ParsedJob& parsed, const RootsHere& remoteRootsHere) {
+    if (remoteRootsHere.empty()) {
+        return {};
+    }
+    const QStringList roots = parsed.SourceList + parsed.TargetList;
+    std::vector<std::string> real;
+    for (const QString& root : roots) {
+        std::unique_ptr<char, decltype(&std::free)> resolved(
+            ::realpath(PathHere(root, remoteRootsHere).c_str(), nullptr), &std::free);
+        real.push_back(resolved ? std::string(resolved.get()) + '/' : std::string());
+    }
+    for (qsizetype a = 0; a < roots.size(); ++a) {
+        for (qsizetype b = 0; b < roots.size(); ++b) {
+            const std::string& inner = real[static_cast<size_t>(a)];
+            const std::string& outer = real[static_cast<size_t>(b)];
+            const bool viaAgent =
+                remoteRootsHere.contains(roots[a]) || remoteRootsHere.contains(roots[b]);
+            if (viaAgent && !inner.empty() && !outer.empty() && inner != outer &&
+                inner.starts_with(outer)) {
+                return QStringLiteral(
+                           "%1\nlies inside\n%2\nand one of them is a folder of this machine "
+                           "reached through ssh.\nPlease, select other directories\nand use Scan "
+                           "again")
+                    .arg(roots[a], roots[b]);
+            }
+        }
+    }
+    return {};
 }
 
 // The text of the refusal when one pair's target is the very folder that another pair reads
 // from; empty when there is none. Deleting or replacing in the one (a mirror deletes before it
 // copies) would take from the other what it is about to copy.
-QString TargetThatIsAnotherSource(const ParsedJob& parsed) {
+QString TargetThatIsAnotherSource(const ParsedJob& parsed, const RootsHere& remoteRootsHere) {
     std::vector<std::optional<ItemIdentity>> sources;
     for (const QString& root : parsed.SourceList) {
-        sources.push_back(RootIdentity(root));
+        sources.push_back(RootIdentity(root, remoteRootsHere));
     }
     for (qsizetype t = 0; t < parsed.TargetList.size(); ++t) {
-        const std::optional<ItemIdentity> target = RootIdentity(parsed.TargetList[t]);
+        const std::optional<ItemIdentity> target =
+            RootIdentity(parsed.TargetList[t], remoteRootsHere);
         for (qsizetype s = 0; target && s < parsed.SourceList.size(); ++s) {
             if (s != t && sources[static_cast<size_t>(s)] == target) {
                 return QStringLiteral(
@@ -160,6 +214,7 @@ QString TargetThatIsAnotherSource(const ParsedJob& parsed) {
 }  // namespace
 
 bool ScanDriver::ValidateJob(ParsedJob& parsed, const ComparisonOptions& options) {
+    m_remoteRootsHere.clear();
     const qsizetype sources = parsed.SourceList.size();
     const qsizetype targets = parsed.TargetList.size();
     if (sources == 0) {
@@ -181,9 +236,15 @@ bool ScanDriver::ValidateJob(ParsedJob& parsed, const ComparisonOptions& options
             return false;
         }
     }
-    if (const QString shared = TargetThatIsAnotherSource(parsed); !shared.isEmpty()) {
+    if (const QString shared = TargetThatIsAnotherSource(parsed, m_remoteRootsHere);
+        !shared.isEmpty()) {
         m_interaction.ShowMessage(
             ErrorBox(QStringLiteral("Target directory is a source directory"), shared));
+        return false;
+    }
+    if (const QString nested = NestedWithARootHere(parsed, m_remoteRootsHere); !nested.isEmpty()) {
+        m_interaction.ShowMessage(
+            ErrorBox(QStringLiteral("Directory inside another directory"), nested));
         return false;
     }
     return CheckExcluded(parsed.ExcludedSourceList,

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <atomic>
+#include <map>
+#include <string>
 
 #include "engine/comparejob.h"
 #include "engine/comparisonoptions.h"
@@ -73,6 +75,9 @@ private:
     void WarnUnreadable();
 
     Interaction& m_interaction;
+    // The roots "of another machine" whose agent runs on this one, with their paths here: found
+    // while the job is validated.
+    std::map<QString, std::string> m_remoteRootsHere;
 };
 
 }  // namespace velmora

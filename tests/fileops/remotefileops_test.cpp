@@ -207,6 +207,36 @@ TEST(RemoteFileOps, OpeningItemsInProgramsHereRefusesNamingTheRemoteRoot) {
     }
 }
 
+TEST(RemoteFileOps, AFolderOfThisMachineReachedThroughSshNeitherHoldsNorLiesInAnotherRoot) {
+    struct Case {
+        const char* why;
+        const char* source;  // "tgt" or "src" with what lies below; the other side's root
+        const char* target;
+        bool sourceRemote;
+    };
+    const Case cases[] = {
+        {"a local source inside the remote target", "tgt/src", "tgt", false},
+        {"a local target inside the remote source", "src", "src/backup", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        test::FileOpsFixture f;
+        f.tree.File("tgt/src/precious.txt", "p").File("src/a.txt", "a").Dir("src/backup");
+        f.settings.UseAPI = true;
+        f.ReachThroughAgent(c.sourceRemote, !c.sourceRemote, Program("fake-ssh.sh"),
+                            Program("velmo-agent"));
+        const QString remote = QStringLiteral("ssh://testhost");
+        f.job.Source = (c.sourceRemote ? remote : QString()) + f.Q(c.source);
+        f.job.Target = (c.sourceRemote ? QString() : remote) + f.Q(c.target);
+        f.update.MirrorClick();
+        EXPECT_EQ(f.driver.Results.PairCount, 0);
+        ASSERT_FALSE(f.ui.messages.empty());
+        EXPECT_EQ(f.ui.messages[0].caption, "Directory inside another directory");
+        EXPECT_EQ(f.Read("tgt/src/precious.txt"), "p");
+        EXPECT_FALSE(f.Exists("src/backup/a.txt"));
+    }
+}
+
 class RemoteFileOpsSsh : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

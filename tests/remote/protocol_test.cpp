@@ -41,6 +41,8 @@ TEST(RemoteProtocol, EveryMessageComesBackAsSent) {
         EncodeMessage(MakeLink{"l", odd, {5, 6}, {Expectation::Kind::Same, same}}),
         EncodeMessage(MakeLink{"l", std::string(kLongestLinkTarget, 'x'), {5, 6}, {}}),
         EncodeMessage(SetMode{"sub", 07777}),
+        EncodeMessage(Identify{}),
+        EncodeMessage(Machine{"3d1219c7c4c5404aaa1f6d2a48adfda4"}),
         EncodeMessage(Cancel{}),
         EncodeMessage(Done{}),
         EncodeMessage(Failed{FailureKind::LinkInPath, 20, "a/link"}),
@@ -107,6 +109,7 @@ TEST(RemoteProtocol, HostileOrBrokenMessagesFailWithoutTakingAnything) {
     const auto data = [](const Frame& f) { return DecodeMessage<ReadData>(f).has_value(); };
     const auto links = [](const Frame& f) { return DecodeMessage<MakeLink>(f).has_value(); };
     const auto modes = [](const Frame& f) { return DecodeMessage<SetMode>(f).has_value(); };
+    const auto machines = [](const Frame& f) { return DecodeMessage<Machine>(f).has_value(); };
     const auto begins = [](const Frame& f) { return DecodeMessage<ReadBegin>(f).has_value(); };
     const auto state = [](WireWriter& out, uint8_t kind) {
         out.U8(kind);
@@ -289,6 +292,9 @@ TEST(RemoteProtocol, HostileOrBrokenMessagesFailWithoutTakingAnything) {
               out.U32(040755);
           })},
          modes},
+        {"a machine id longer than any system makes",
+         {0x2A, Payload([](WireWriter& out) { out.Bytes(std::string(257, 'f')); })},
+         machines},
         {"a folder's data to read",
          {0x27, Payload([&](WireWriter& out) { state(out, 2); })},
          begins},

@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint32_t kNanosecondsPerSecond = 1000000000;
 constexpr size_t kLongestProgramName = 256;
+constexpr size_t kLongestMachineId = 256;
 
 void PutTime(WireWriter& out, const FileTime& time) {
     out.I64(time.seconds);
@@ -80,6 +81,14 @@ bool Get(WireReader& in, Hello& message) {
     return in.Bytes(magic) && magic == kHelloMagic && in.U16(message.lowest) &&
            in.U16(message.highest) && message.lowest <= message.highest &&
            in.Bytes(message.program) && message.program.size() <= kLongestProgramName;
+}
+
+void Put(WireWriter& out, const Machine& message) {
+    out.Bytes(message.id);
+}
+
+bool Get(WireReader& in, Machine& message) {
+    return in.Bytes(message.id) && message.id.size() <= kLongestMachineId;
 }
 
 bool GetPath(WireReader& in, std::string& path, bool isRequest) {

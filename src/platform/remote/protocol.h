@@ -39,6 +39,7 @@ enum class MessageType : uint8_t {
     Trash = 0x18,       // path -> Done
     MakeLink = 0x19,    // path, target, mtime, expect -> Done
     SetMode = 0x1A,     // path, mode -> Done
+    Identify = 0x1B,    // -> Machine
     Cancel = 0x1F,      // stops the running Scan, Read or Write
 
     // Answers.
@@ -52,6 +53,7 @@ enum class MessageType : uint8_t {
     ReadBegin = 0x27,  // kind, size, mtime, mode, ctime; then exactly `size` bytes of ReadData
     ReadData = 0x28,   // bytes
     ReadEnd = 0x29,
+    Machine = 0x2A,  // the agent's machine id: trees of this very machine can be told
 };
 
 enum class WireKind : uint8_t { File = 0, Symlink = 1, Directory = 2, Other = 3 };
@@ -92,6 +94,7 @@ struct EmptyMessage {
     static constexpr MessageType kType = T;
 };
 using Cancel = EmptyMessage<MessageType::Cancel>;
+using Identify = EmptyMessage<MessageType::Identify>;
 using Done = EmptyMessage<MessageType::Done>;
 using ScanEnd = EmptyMessage<MessageType::ScanEnd>;
 using ReadEnd = EmptyMessage<MessageType::ReadEnd>;
@@ -176,6 +179,12 @@ struct Failed {
     std::string path;  // the tree path the failure is about
 };
 
+// The id of the machine the agent runs on (/etc/machine-id), empty when it has none.
+struct Machine {
+    static constexpr MessageType kType = MessageType::Machine;
+    std::string id;
+};
+
 struct Unreadable {
     static constexpr MessageType kType = MessageType::Unreadable;
     std::string path;
@@ -241,6 +250,8 @@ void Put(WireWriter& out, const SetMode& message);
 bool Get(WireReader& in, SetMode& message);
 void Put(WireWriter& out, const Failed& message);
 bool Get(WireReader& in, Failed& message);
+void Put(WireWriter& out, const Machine& message);
+bool Get(WireReader& in, Machine& message);
 void Put(WireWriter& out, const Unreadable& message);
 bool Get(WireReader& in, Unreadable& message);
 void Put(WireWriter& out, const Entries& message);

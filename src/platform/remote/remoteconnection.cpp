@@ -221,6 +221,20 @@ RemoteResult RemoteConnection::SetMode(const std::string& path, uint32_t mode) {
     return Simple(EncodeMessage(remote::SetMode{path, mode & 07777u}));
 }
 
+RemoteResult RemoteConnection::Identify(std::string& machine) {
+    RemoteResult result = Begin(EncodeMessage(remote::Identify{}));
+    Frame answer;
+    if (!result.Succeeded() || !(result = Receive(answer)).Succeeded()) {
+        return result;
+    }
+    if (const std::optional<Machine> identified = DecodeMessage<Machine>(answer)) {
+        machine = identified->id;
+        return {};
+    }
+    return answer.type == static_cast<uint8_t>(MessageType::Failed) ? FailureOf(answer)
+                                                                    : Unexpected();
+}
+
 RemoteResult RemoteConnection::Stat(const std::string& path, ItemState& state) {
     RemoteResult result = Begin(EncodeMessage(remote::Stat{path}));
     Frame answer;

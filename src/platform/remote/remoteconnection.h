@@ -67,6 +67,9 @@ public:
 
     // Lists `folder` (and with kScanSubfolders every folder below), links never followed.
     RemoteResult Scan(const std::string& folder, uint8_t flags, ScanSink& sink);
+    // The id of the machine the agent runs on (empty when it has none): equal to
+    // ThisMachineId() when the other machine is this one.
+    RemoteResult Identify(std::string& machine);
     // The item's own status (a link is not followed).
     RemoteResult Stat(const std::string& path, ItemState& state);
     // Streams a regular file's bytes, or a link's target text, to `sink` (OpenRead, ReadNext).

@@ -16,6 +16,9 @@ enum class RemoteFolderState {
 struct RemoteFolderCheck {
     RemoteFolderState state = RemoteFolderState::Unreachable;
     QString message;
+    // When the "other machine" is this one (the agent's machine id is ours): the root as a path
+    // of this machine, so that it can be told whether it is, holds or lies in another root.
+    std::string localPath;
 };
 
 // Asks the agent of `root`'s machine, started with `transport`, whether the root is a folder:
