@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "engine/interaction.h"
+#include "engine/pathchecks.h"
 #include "engine/pathtext.h"
 #include "engine/rowpaths.h"
 #include "engine/scanresults.h"
@@ -17,7 +18,8 @@ QStringList ContextMenuPaths(const ScanResults& results, const std::vector<int>&
     QStringList paths;
     for (const int index : rows) {
         const TMyListItem& row = results.RowList[static_cast<size_t>(index)];
-        if (side == Side::Source ? !row.HasSource() : !row.HasTarget()) {
+        if ((side == Side::Source ? !row.HasSource() : !row.HasTarget()) ||
+            IsRemoteRoot(RowRoot(results, row, side))) {
             continue;
         }
         const QString path = RowFullPath(results, row, side);

@@ -12,7 +12,8 @@ class Interaction;
 struct ScanResults;
 
 // The full paths on `side` of the given rows (indexes into the row list, in list order): rows
-// on whose side the item exists; a directory row gives its folder.
+// on whose side the item exists; a directory row gives its folder. Items of another machine are
+// left out: the programs of this one cannot open them.
 QStringList ContextMenuPaths(const ScanResults& results, const std::vector<int>& rows, Side side);
 
 // The menu of a side's selected items: the applications registered for their type (the default

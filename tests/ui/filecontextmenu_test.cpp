@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "rowfixture.h"
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -212,6 +214,14 @@ QString CopiedPaths(Window& w, const char* command) {
     // The menu shows from inside the command, or never.
     delete watch.data();
     return shown ? QGuiApplication::clipboard()->text() : QString("(no menu)");
+}
+
+TEST(FileContextMenu, ItemsOfAnotherMachineAreLeftOut) {
+    test::RowFixture fixture;
+    fixture.Add("a.txt", u'=', EntryData{45000.0, 1}, EntryData{45000.0, 1});
+    const ScanResults& results = fixture.Build(1, {"/here"}, {"ssh://backup.example/srv"});
+    EXPECT_EQ(ContextMenuPaths(results, {0}, Side::Source), QStringList{"/here/a.txt"});
+    EXPECT_TRUE(ContextMenuPaths(results, {0}, Side::Target).isEmpty());
 }
 
 TEST(FileContextMenuWindow, EachSideGivesTheItemsOfTheSelectedRowsThatItHolds) {
