@@ -52,6 +52,7 @@ FolderOpening FilePrimitives::OpenFolder(const ItemLocation& folder, bool create
 }
 
 void FilePrimitives::BeginCommand() {
+    m_failuresAtStart = m_context.FailureCount;
     m_folderModes.clear();
     m_leftTemporaries.clear();
     // A connection lost in an earlier command may work again.
@@ -104,11 +105,20 @@ bool FilePrimitives::NoteLostConnections() {
         return false;
     }
     // The items after a lost connection cannot be reached either: the command ends here, and
-    // the run with it.
+    // the run with it, as a failure even when no item was at work.
     m_context.OperationCancelled = true;
-    for (const QString& reason : lost) {
+    if (m_context.FailureCount == m_failuresAtStart) {
         ++m_context.FailureCount;
+    }
+    for (const QString& reason : lost) {
         m_context.FailureTexts.append(reason);
+        if (Direct() && !m_context.Settings.ShowScr) {
+            continue;
+        }
+        m_context.User.ShowMessage(ErrorBox(
+            QStringLiteral("Connection lost"),
+            reason + QStringLiteral("\nThe command stopped: what it had not done yet stays as it "
+                                    "was.")));
     }
     return true;
 }

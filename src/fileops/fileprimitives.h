@@ -104,6 +104,7 @@ private:
 
     FileOperationContext& m_context;
     remote::ItemSides m_sides;
+    int m_failuresAtStart = 0;
     std::vector<FolderMode> m_folderModes;
     // The leftover copy temporaries of each destination folder the command copied into: each
     // folder is listed once a command.

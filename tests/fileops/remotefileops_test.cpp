@@ -126,6 +126,7 @@ TEST(RemoteFileOps, ADroppedConnectionFailsTheItemAndTheRunAndLeavesNoPartialFil
     f.tree.File("src/big.bin", std::string(3 << 20, 'b')).File("src/zz-after.txt", "after");
     f.tree.File("tgt/big.bin", "the old one").Mtime("tgt/big.bin", kOld);
     f.settings.UseAPI = true;
+    f.settings.ShowScr = true;
     f.ReachThroughAgent(false, true, Program("fake-ssh.sh"), Program("velmo-agent"));
     // The agent's input ends a megabyte into the copy.
     f.settings.Comparison.RemoteShell =
@@ -138,6 +139,8 @@ TEST(RemoteFileOps, ADroppedConnectionFailsTheItemAndTheRunAndLeavesNoPartialFil
     // No temporary stays beside it.
     EXPECT_EQ(test::CountEntries(f.tree.Path("tgt")), 1);
     EXPECT_GE(f.context.FailureCount, 1);
+    ASSERT_FALSE(f.ui.messages.empty());
+    EXPECT_EQ(f.ui.messages.back().caption, "Connection lost");
     EXPECT_TRUE(f.context.FailureTexts.join(u'\n').contains(QStringLiteral("connection lost")))
         << f.context.FailureTexts.join(u'\n').toStdString();
 }

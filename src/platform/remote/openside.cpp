@@ -12,7 +12,7 @@ std::unique_ptr<SideFileSystem> OpenSide(const QString& root,
     if (!parsed.isRemote) {
         return std::make_unique<LocalSide>(root);
     }
-    return std::make_unique<remote::RemoteSide>(parsed, transport);
+    return std::make_unique<remote::RemoteSide>(root, parsed, transport);
 }
 
 }  // namespace velmora

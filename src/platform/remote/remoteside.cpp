@@ -11,21 +11,17 @@
 
 namespace velmora::remote {
 
-RemoteSide::RemoteSide(const SideRoot& root, const RemoteTransport& transport)
-    : m_host(root.host), m_path(root.path), m_error(root.error) {
+RemoteSide::RemoteSide(const QString& text, const SideRoot& root, const RemoteTransport& transport)
+    : m_host(root.host), m_text(text), m_path(root.path), m_error(root.error) {
     m_host.remoteShell = transport.remoteShell;
     m_host.remoteAgent = transport.remoteAgent;
 }
 
 QString RemoteSide::Location(const QString& relativePath) const {
-    QString full = m_path;
-    if (!relativePath.isEmpty()) {
-        if (!full.isEmpty() && !full.endsWith(u'/')) {
-            full += u'/';
-        }
-        full += relativePath;
+    if (relativePath.isEmpty()) {
+        return m_text;
     }
-    return m_host.Display() + u':' + full;
+    return m_text + (m_text.endsWith(u'/') ? QString() : QStringLiteral("/")) + relativePath;
 }
 
 void RemoteSide::Walk(const std::vector<WalkRoot>& roots, WalkClient& client,

@@ -13,11 +13,11 @@ namespace velmora::remote {
 class RemoteSide : public SideFileSystem {
 public:
     // A root with an error is walked as a folder that cannot be read, for that reason.
-    RemoteSide(const SideRoot& root, const RemoteTransport& transport);
+    RemoteSide(const QString& text, const SideRoot& root, const RemoteTransport& transport);
 
     // The other machine is reached only when the walk starts.
     int ProbeRoot() const override { return 0; }
-    // "[user@]host:/path/sub".
+    // The root as the user wrote it, then the path below it ("ssh://host:2222/srv/b/sub").
     QString Location(const QString& relativePath) const override;
     std::string WalkGroup() const override { return {}; }
     void Walk(const std::vector<WalkRoot>& roots, WalkClient& client,
@@ -25,6 +25,7 @@ public:
 
 private:
     RemoteHost m_host;
+    QString m_text;
     QString m_path;
     QString m_error;
 };
