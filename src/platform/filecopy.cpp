@@ -159,44 +159,84 @@ CopyResult MakeLinkCopy(const std::string& target, const FileTime& mtime, int to
     return result;
 }
 
+// A fresh temporary file beside a copy's destination; removed when it goes, unless it was put in
+// the destination's place. A read-only folder of ours is writable while it waits there.
+class TemporaryCopy {
+public:
+    TemporaryCopy(int folder, const std::string& destination)
+        : m_folder(folder), m_destination(destination), m_writable(folder) {
+        m_error = MakeTemporary(destination, m_writable, m_name, [&](const char* name) {
+            m_file = FileDescriptor(
+                ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            return m_file.IsOpen() ? 0 : -1;
+        });
+        if (m_error != 0) {
+            m_name.clear();
+        }
+    }
+    ~TemporaryCopy() {
+        m_file = FileDescriptor();
+        if (!m_name.empty()) {
+            ::unlinkat(m_folder, m_name.c_str(), 0);
+        }
+    }
+    TemporaryCopy(const TemporaryCopy&) = delete;
+    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+
+    // 0, or the errno of making it.
+    int Error() const { return m_error; }
+    int File() const { return m_file.Get(); }
+
+    // Mode and times (access, modification), then close() (which reports late write errors, a
+    // full disk on some file systems), then the rename after the destination check.
+    CopyResult Finish(mode_t mode, const struct timespec& atime, const struct timespec& mtime,
+                      const CopyChecks& checks) {
+        const struct timespec times[2] = {atime, mtime};
+        if (::fchmod(m_file.Get(), mode) != 0 || ::futimens(m_file.Get(), times) != 0 ||
+            !m_file.Close()) {
+            return {CopyFailure::System, errno};
+        }
+        const CopyResult result = Install(m_folder, m_name, m_destination, checks);
+        if (result.Succeeded()) {
+            m_name.clear();
+        }
+        return result;
+    }
+
+private:
+    int m_folder;
+    std::string m_destination;
+    WritableFolder m_writable;
+    std::string m_name;
+    FileDescriptor m_file;
+    int m_error = 0;
+};
+
 // One attempt at a regular file; `changed` tells whether the source moved meanwhile.
 CopyResult CopyRegularOnce(int from, const struct stat& before, int toFolder,
                            const std::string& toName, const CopyChecks& checks, bool& changed) {
-    WritableFolder writable(toFolder);
-    std::string temporary;
-    FileDescriptor to;
-    int error = MakeTemporary(toName, writable, temporary, [&](const char* name) {
-        to = FileDescriptor(
-            ::openat(toFolder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        return to.IsOpen() ? 0 : -1;
-    });
-    if (error != 0) {
-        return {CopyFailure::System, error};
+    TemporaryCopy to(toFolder, toName);
+    if (to.Error() != 0) {
+        return {CopyFailure::System, to.Error()};
     }
-    const auto discard = [&](CopyResult result) {
-        to = FileDescriptor();
-        ::unlinkat(toFolder, temporary.c_str(), 0);
-        return result;
-    };
     if (::lseek(from, 0, SEEK_SET) != 0) {
-        return discard({CopyFailure::System, errno});
+        return {CopyFailure::System, errno};
     }
-    error = CopyData(from, to.Get(), before.st_size, checks.progress);
-    if (error != 0) {
-        return discard({CopyFailure::System, error});
+    if (const int error = CopyData(from, to.File(), before.st_size, checks.progress)) {
+        return {CopyFailure::System, error};
     }
     struct stat after;
     if (::fstat(from, &after) != 0) {
-        return discard({CopyFailure::System, errno});
+        return {CopyFailure::System, errno};
     }
     changed = !SameVersion(before, after);
     if (changed) {
-        return discard({CopyFailure::ChangedWhileCopying, 0});
+        return {CopyFailure::ChangedWhileCopying, 0};
     }
     mode_t mode = before.st_mode & 07777;
     struct stat copy;
-    if (::fstat(to.Get(), &copy) != 0) {
-        return discard({CopyFailure::System, errno});
+    if (::fstat(to.File(), &copy) != 0) {
+        return {CopyFailure::System, errno};
     }
     // A set-user-ID or set-group-ID program must not become one of another owner or group.
     if (copy.st_uid != before.st_uid) {
@@ -205,75 +245,41 @@ CopyResult CopyRegularOnce(int from, const struct stat& before, int toFolder,
     if (copy.st_gid != before.st_gid) {
         mode &= ~static_cast<mode_t>(S_ISGID);
     }
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    if (::fchmod(to.Get(), mode) != 0 || ::futimens(to.Get(), times) != 0) {
-        return discard({CopyFailure::System, errno});
-    }
-    // close() reports late write errors (a full disk on some file systems).
-    if (!to.Close()) {
-        return discard({CopyFailure::System, errno});
-    }
-    const CopyResult result = Install(toFolder, temporary, toName, checks);
-    if (!result.Succeeded()) {
-        ::unlinkat(toFolder, temporary.c_str(), 0);
-    }
-    return result;
+    return to.Finish(mode, before.st_atim, before.st_mtim, checks);
 }
 
 // Writes what `source` gives into a fresh temporary beside the destination.
 CopyResult WriteFromReader(ItemReader& source, int toFolder, const std::string& toName,
                            const CopyChecks& checks) {
     const ItemStatus& status = source.Status();
-    WritableFolder writable(toFolder);
-    std::string temporary;
-    FileDescriptor to;
-    int error = MakeTemporary(toName, writable, temporary, [&](const char* name) {
-        to = FileDescriptor(
-            ::openat(toFolder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        return to.IsOpen() ? 0 : -1;
-    });
-    if (error != 0) {
-        return {CopyFailure::System, error};
+    TemporaryCopy to(toFolder, toName);
+    if (to.Error() != 0) {
+        return {CopyFailure::System, to.Error()};
     }
-    const auto discard = [&](CopyResult result) {
-        to = FileDescriptor();
-        ::unlinkat(toFolder, temporary.c_str(), 0);
-        return result;
-    };
     std::vector<char> buffer(kReaderBlock);
     int64_t copied = 0;
     for (;;) {
+        int error = 0;
         const int64_t got = source.Read(buffer.data(), buffer.size(), error);
         if (got < 0) {
-            return discard(source.Changed() ? CopyResult{CopyFailure::ChangedWhileCopying, 0}
-                                            : CopyResult{CopyFailure::System, error, true});
+            return source.Changed() ? CopyResult{CopyFailure::ChangedWhileCopying, 0}
+                                    : CopyResult{CopyFailure::System, error, true};
         }
         if (got == 0) {
             break;
         }
-        if (!WriteAll(to.Get(), buffer.data(), static_cast<size_t>(got))) {
-            return discard({CopyFailure::System, errno});
+        if (!WriteAll(to.File(), buffer.data(), static_cast<size_t>(got))) {
+            return {CopyFailure::System, errno};
         }
         copied += got;
         if (checks.progress && !checks.progress(copied, status.size)) {
-            return discard({CopyFailure::System, ECANCELED});
+            return {CopyFailure::System, ECANCELED};
         }
     }
     // Owners are not the same across machines: no copy becomes a set-ID program.
     const mode_t mode = status.mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID);
-    const struct timespec times[2] = {{0, UTIME_OMIT},
-                                      {status.mtime.seconds, status.mtime.nanoseconds}};
-    if (::fchmod(to.Get(), mode) != 0 || ::futimens(to.Get(), times) != 0) {
-        return discard({CopyFailure::System, errno});
-    }
-    if (!to.Close()) {
-        return discard({CopyFailure::System, errno});
-    }
-    const CopyResult result = Install(toFolder, temporary, toName, checks);
-    if (!result.Succeeded()) {
-        ::unlinkat(toFolder, temporary.c_str(), 0);
-    }
-    return result;
+    return to.Finish(mode, {0, UTIME_OMIT}, {status.mtime.seconds, status.mtime.nanoseconds},
+                     checks);
 }
 
 }  // namespace
