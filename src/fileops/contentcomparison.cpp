@@ -29,19 +29,10 @@ constexpr const char* kModeBitNames[] = {"Others-execute", "Others-write", "Othe
 
 // Where two link texts first differ; a text that is the start of the other differs where it
 // ends. kNoDifference when they are the same.
-// A link's whole target text.
+// A link's whole target text; what could be read of it when reading failed.
 std::string LinkText(ItemReader& reader) {
-    std::string text(static_cast<size_t>(reader.Status().size), '\0');
-    size_t done = 0;
-    int error = 0;
-    while (done < text.size()) {
-        const int64_t got = reader.Read(text.data() + done, text.size() - done, error);
-        if (got <= 0) {
-            break;
-        }
-        done += static_cast<size_t>(got);
-    }
-    text.resize(done);
+    std::string text;
+    ReadWhole(reader, text);
     return text;
 }
 

@@ -338,15 +338,10 @@ CopyResult WriteFileAt(int toFolder, const std::string& toName, ItemReader& sour
     if (source.Status().kind != ItemKind::Symlink) {
         return WriteFromReader(source, toFolder, toName, checks);
     }
-    std::string target(static_cast<size_t>(source.Status().size), '\0');
-    int error = 0;
-    for (size_t done = 0; done < target.size();) {
-        const int64_t got = source.Read(target.data() + done, target.size() - done, error);
-        if (got <= 0) {
-            return got < 0 ? CopyResult{CopyFailure::System, error, true}
-                           : CopyResult{CopyFailure::ChangedWhileCopying, 0};
-        }
-        done += static_cast<size_t>(got);
+    std::string target;
+    if (const int error = ReadWhole(source, target)) {
+        return error == ESTALE ? CopyResult{CopyFailure::ChangedWhileCopying, 0}
+                               : CopyResult{CopyFailure::System, error, true};
     }
     return MakeLinkCopy(target, source.Status().mtime, toFolder, toName, checks);
 }

@@ -48,6 +48,20 @@ int64_t ReadBlock(ItemReader& reader, char* buffer, int64_t size) {
 
 }  // namespace
 
+int ReadWhole(ItemReader& reader, std::string& text) {
+    text.assign(static_cast<size_t>(reader.Status().size), '\0');
+    for (size_t done = 0; done < text.size();) {
+        int error = 0;
+        const int64_t got = reader.Read(text.data() + done, text.size() - done, error);
+        if (got <= 0) {
+            text.resize(done);
+            return got < 0 && !reader.Changed() ? error : ESTALE;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return 0;
+}
+
 QString ReaderOpening::Reason() const {
     if (kind == ReadableKind::Special) {
         return QStringLiteral("Not a regular file (%1)").arg(QLatin1String(TypeName(type)));

@@ -26,6 +26,10 @@ public:
     virtual bool Changed() const = 0;
 };
 
+// The whole content of `reader` (a link's target text) in `text`: 0, or the errno of the read.
+// Content that changed while it was read, or ended before its size, is ESTALE.
+int ReadWhole(ItemReader& reader, std::string& text);
+
 // What opening an item for reading found.
 enum class ReadableKind {
     Unreadable,   // it could not be looked at or opened: `error` has the errno

@@ -183,9 +183,12 @@ TEST(RemoteFileOps, ContentComparisonReadsTheOtherMachine) {
     f.ReachThroughAgent(false, true, Program("fake-ssh.sh"), Program("velmo-agent"));
     f.Scan();
     f.comparison.CompareAllClick();
+    // The links were made a moment apart: their times may differ, their contents do.
     std::vector<QString> texts;
     for (const DifferenceReport& report : f.ui.differences) {
-        texts.push_back(report.text);
+        if (report.text.startsWith(QStringLiteral("Files different"))) {
+            texts.push_back(report.text);
+        }
     }
     // "abcdef" against "abcXef", then the links "to/a" against "to/b".
     const std::vector<QString> expected = {QStringLiteral("Files different at offset 3 = 0x3"),
