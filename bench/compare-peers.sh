@@ -4,21 +4,31 @@
 # rights - cold cache (the page cache dropped before every run), and prints the medians of three
 # runs each (the programs take turns), the peak memory of each and the ratios.
 #
-#   bench/compare-peers.sh TREE [--threads "4 8 16 32"]
+#   bench/compare-peers.sh TREE [--threads "4 8 16 32"] [--remote]
 #
 # TREE holds src/ and tgt/, as bench/gen-tree makes them. --threads also times the scan with each
-# number of folders read at once per disk (the ScanThreads setting), warm and cold. The benchmark
-# programs are taken from build/release (./run.sh builds them).
+# number of folders read at once per disk (the ScanThreads setting), warm and cold. --remote adds
+# the whole program with the target reached over ssh to this machine (a throwaway sshd on
+# 127.0.0.1, velmo-agent from the build) and rsync -an --delete over the same ssh command line.
+# The benchmark programs are taken from build/release (./run.sh builds them).
 set -euo pipefail
 
-tree=${1:?usage: compare-peers.sh TREE [--threads \"N ...\"]}
+usage='usage: compare-peers.sh TREE [--threads "N ..."] [--remote]'
+tree=${1:?$usage}
+shift
 threads=
-if [ "${2:-}" = --threads ]; then
-    threads=${3:?--threads needs a list of numbers}
-fi
+remote=false
+while [ $# -gt 0 ]; do
+    case $1 in
+        --threads) threads=${2:?--threads needs a list of numbers}; shift 2 ;;
+        --remote) remote=true; shift ;;
+        *) echo "$usage" >&2; exit 2 ;;
+    esac
+done
 here=$(cd "$(dirname "$0")/.." && pwd)
 scan=${VELMO_BENCH_SCAN:-$here/build/release/bench/velmo-bench-scan}
 velmo=${VELMO:-$here/build/release/src/app/velmo}
+agent=${VELMO_AGENT:-$here/build/release/src/agent/velmo-agent}
 src=$tree/src
 tgt=$tree/tgt
 [ -x "$scan" ] && [ -x "$velmo" ] || { echo "compare-peers: build with ./run.sh first ($scan, $velmo)" >&2; exit 1; }
@@ -27,7 +37,21 @@ tgt=$tree/tgt
 fd=$(command -v fdfind || command -v fd || true)
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$here/bench/localsshd.sh"
+trap 'stop_sshd; rm -rf "$work"' EXIT
+ssh_command= ssh_user= ssh_port= remote_config=
+if $remote; then
+    [ -x "$agent" ] || { echo "compare-peers: $agent is missing" >&2; exit 1; }
+    mkdir "$work/sshd"
+    start_sshd "$work/sshd"
+    # velmo starts the agent with exactly the ssh command line rsync is given. The agent runs from
+    # a copy so that its command line names no worktree (quiet.sh stops what does).
+    cp "$agent" "$work/velmo-agent"
+    remote_config=$work/remote
+    mkdir -p "$remote_config/Tessaline"
+    printf '[Config]\nRemoteShell=%s\nRemoteAgent=%s\n' "$ssh_command" "$work/velmo-agent" \
+        > "$remote_config/Tessaline/velmo.ini"
+fi
 
 # The whole program: start, scan, export, quit, with settings of its own and nothing saved.
 run_scan() { "$scan" "$src" "$tgt" "$@"; }
@@ -35,6 +59,13 @@ run_program() {
     XDG_CONFIG_HOME="$work" "$velmo" /s "$src" /t "$tgt" /e "$work/out.txt" /q /h /d 2> /dev/null
 }
 run_rsync() { rsync -an --delete --itemize-changes "$src/" "$tgt/"; }
+run_remote_program() {
+    XDG_CONFIG_HOME="$remote_config" "$velmo" /s "$src" /t "ssh://$ssh_user@127.0.0.1:$ssh_port$tgt" \
+        /e "$work/remote-out.txt" /q /h /d 2> /dev/null
+}
+run_remote_rsync() {
+    rsync -an --delete --itemize-changes -e "$ssh_command" "$src/" "$ssh_user@127.0.0.1:$tgt/"
+}
 run_find() { find "$src" "$tgt" -printf '%T@ %s %p\n'; }
 run_fd() { "$fd" --unrestricted --no-ignore . "$src" "$tgt"; }
 
@@ -49,7 +80,7 @@ drop_caches() {
 
 # Prints "seconds peak-KiB" of one run of the named function, its output discarded.
 measure() {
-    /usr/bin/time -f '%e %M' -o "$work/time" bash -c "$(declare -f "$1"); $(declare -p src tgt work scan velmo fd); $*" > /dev/null
+    /usr/bin/time -f '%e %M' -o "$work/time" bash -c "$(declare -f "$1"); $(declare -p src tgt work scan velmo fd ssh_command ssh_user ssh_port remote_config); $*" > /dev/null
     cat "$work/time"
 }
 
@@ -58,9 +89,11 @@ median() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
 declare -A seconds memory
 declare -A label=([run_scan]="velmo-bench-scan" [run_program]="velmo /s /t /e /q /h"
                   [run_rsync]="rsync -an" [run_find]="find -printf (stat)"
-                  [run_fd]="fd (names only)")
+                  [run_fd]="fd (names only)" [run_remote_program]="velmo, target over ssh"
+                  [run_remote_rsync]="rsync -an, target over ssh")
 programs=(run_scan run_program run_rsync run_find)
 [ -n "$fd" ] && programs+=(run_fd)
+$remote && programs+=(run_remote_program run_remote_rsync)
 
 # Three rounds in which the programs take turns; cold rounds drop the cache before every run.
 rounds() {
@@ -105,6 +138,20 @@ for mode in warm cold; do
         echo "$line"
     done
 done
+if $remote; then
+    # Both list the same differences: the remote run's export must be the local run's.
+    if cmp -s "$work/out.txt" "$work/remote-out.txt"; then
+        echo "remote export: the same as the local one"
+    else
+        echo "remote export: DIFFERS from the local one"
+    fi
+    for mode in warm cold; do
+        { [ "$mode" = cold ] && ! $can_drop; } && continue
+        echo "$mode: velmo over ssh / velmo local = $(ratio "${med[$mode.run_remote_program]}" "${med[$mode.run_program]}") (target <= 1.3)" \
+            "  / rsync -an over ssh = $(ratio "${med[$mode.run_remote_program]}" "${med[$mode.run_remote_rsync]}") (target <= 0.6)"
+    done
+    echo "peak memory is that of the programs started here; the agent and the remote rsync run under sshd"
+fi
 [ -n "$fd" ] || echo "fd runs skipped: fd is not installed (apt-get install fd-find)"
 
 # The scan with each number of folders read at once, warm and (with root) cold.

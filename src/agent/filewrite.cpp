@@ -30,13 +30,15 @@ int WriteAll(int fd, const std::string& bytes) {
     return 0;
 }
 
-// Mode, time, disk, then the rename: the target is either the old file or the whole new one.
+// Mode, time, then the rename: the target is either the old file or the whole new one. There is no
+// flush to disk per file, as a copy here makes none: waiting for the disk after every file would
+// leave the connection idle meanwhile, and a dropped connection never reaches the rename anyway.
 Placement Finish(PendingTemporary& temporary, const remote::Write& request) {
     const struct timespec times[2] = {
         {0, UTIME_OMIT},
         {static_cast<time_t>(request.mtime.seconds), static_cast<long>(request.mtime.nanoseconds)}};
     if (::fchmod(temporary.File(), request.mode & 07777) != 0 ||
-        ::futimens(temporary.File(), times) != 0 || ::fsync(temporary.File()) != 0) {
+        ::futimens(temporary.File(), times) != 0) {
         return {FailureKind::System, errno};
     }
     if (const int error = temporary.Close()) {

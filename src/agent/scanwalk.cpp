@@ -14,7 +14,7 @@ constexpr size_t kWaitingFrameBytes = 8u << 20;
 
 ScanWalk::ScanWalk(FolderLister lister, const std::string& path, unsigned threads)
     : m_lister(std::move(lister)) {
-    m_pending.push_back(path);
+    m_pending.push_back({path, nullptr});
     m_threads.reserve(threads);
     for (unsigned t = 0; t < threads; ++t) {
         m_threads.emplace_back([this] { Run(); });
@@ -54,9 +54,9 @@ bool ScanWalk::Take(std::string& frames, std::chrono::milliseconds timeout) {
 
 void ScanWalk::Run() {
     std::string frames;
-    std::vector<std::string> below;
+    std::vector<WalkFolder> below;
     for (;;) {
-        std::string path;
+        WalkFolder folder;
         {
             std::unique_lock lock(m_mutex);
             m_work.wait(lock, [&] { return !m_pending.empty() || Over(); });
@@ -64,13 +64,15 @@ void ScanWalk::Run() {
                 break;
             }
             // Depth first: the newest folder next keeps the queue short.
-            path = std::move(m_pending.back());
+            folder = std::move(m_pending.back());
             m_pending.pop_back();
             ++m_busy;
         }
         frames.clear();
         below.clear();
-        m_lister(path, frames, below, m_stop);
+        m_lister(folder, frames, below, m_stop);
+        // The parent's handle closes once its last subfolder is listed.
+        folder.parent.reset();
         bool wakeOthers = false;
         {
             std::unique_lock lock(m_mutex);

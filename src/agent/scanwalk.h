@@ -5,18 +5,29 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/descriptor.h"
+
 namespace velmora::agent {
 
-// Lists one folder (a tree path): appends its frames to `frames` and the tree paths of the
-// folders to walk next to `below`; gives up early once `stop` is set.
+// A folder the walk is to list.
+struct WalkFolder {
+    std::string path;  // its tree path
+    // Its parent, still open, from which it is opened by name (no walk down from the root for
+    // every folder); none for the folder the walk starts with.
+    std::shared_ptr<const FileDescriptor> parent;
+};
+
+// Lists one folder: appends its frames to `frames` and the folders to walk next to `below`;
+// gives up early once `stop` is set.
 using FolderLister =
-    std::function<void(const std::string& path, std::string& frames,
-                       std::vector<std::string>& below, const std::atomic<bool>& stop)>;
+    std::function<void(const WalkFolder& folder, std::string& frames,
+                       std::vector<WalkFolder>& below, const std::atomic<bool>& stop)>;
 
 // The walk of a Scan on a pool of threads: a disk answers several folders at once far faster
 // than one after the other. Each thread lists whole folders, each one's frames in one piece; the
@@ -42,11 +53,11 @@ private:
 
     const FolderLister m_lister;
     std::mutex m_mutex;
-    std::condition_variable m_work;     // folders to list, or the walk is over
-    std::condition_variable m_output;   // frames to take, or the walk is over
-    std::condition_variable m_room;     // the frames waiting to be taken fell below the limit
-    std::deque<std::string> m_pending;  // tree paths, the next one at the back
-    int m_busy = 0;                     // folders being listed right now
+    std::condition_variable m_work;    // folders to list, or the walk is over
+    std::condition_variable m_output;  // frames to take, or the walk is over
+    std::condition_variable m_room;    // the frames waiting to be taken fell below the limit
+    std::deque<WalkFolder> m_pending;  // the next one at the back
+    int m_busy = 0;                    // folders being listed right now
     std::atomic<bool> m_stop{false};
     std::string m_frames;  // complete pieces not yet taken
     std::vector<std::jthread> m_threads;

@@ -1,6 +1,9 @@
 #include "agent/treescan.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -37,7 +40,11 @@ WireKind WireKindOf(EntryKind kind) {
 
 // What the client learns of a listed item.
 remote::Entry WireEntry(const DirEntry& entry) {
-    return {std::string(entry.name), WireKindOf(entry.kind), entry.size, entry.mtime, entry.mode,
+    return {std::string(entry.name),
+            WireKindOf(entry.kind),
+            entry.size,
+            entry.mtime,
+            entry.mode,
             entry.ctime};
 }
 
@@ -78,17 +85,41 @@ bool IsGone(int error) {
     return error == ENOENT || error == ENOTDIR || error == ELOOP;
 }
 
-// Lists the folder `path` into `frames`; its subfolders go to `below` when the walk descends.
-void ListFolder(const ServedTree& tree, uint8_t flags, const std::string& path, std::string& frames,
-                std::vector<std::string>& below, const std::atomic<bool>& stop) {
-    const TreeFolder folder = tree.OpenFolder(path);
-    if (!folder.IsOpen()) {
-        if (!IsGone(folder.error)) {
-            Append(frames, remote::Unreadable{path, static_cast<uint32_t>(folder.error)});
+// The folder `folder` as an O_PATH handle: by its name in its open parent, never following a
+// link, so that a folder swapped for a link meanwhile is not entered; the start from the root.
+// 0 or the errno.
+int OpenWalkFolder(const ServedTree& tree, const WalkFolder& folder, FileDescriptor& handle) {
+    if (folder.parent) {
+        const std::string name(remote::NameOfTreePath(folder.path));
+        const int fd = ::openat(folder.parent->Get(), name.c_str(),
+                                O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            handle = FileDescriptor(fd);
+            return 0;
+        }
+        // Out of descriptors with many folders waiting: the walk from the root needs fewer.
+        if (errno != EMFILE && errno != ENFILE) {
+            return errno;
+        }
+    }
+    TreeFolder opened = tree.OpenFolder(folder.path);
+    handle = std::move(opened.handle);
+    return opened.error;
+}
+
+// Lists `folder` into `frames`; its subfolders go to `below` when the walk descends.
+void ListFolder(const ServedTree& tree, uint8_t flags, const WalkFolder& folder,
+                std::string& frames, std::vector<WalkFolder>& below,
+                const std::atomic<bool>& stop) {
+    const std::string& path = folder.path;
+    auto handle = std::make_shared<FileDescriptor>();
+    if (const int error = OpenWalkFolder(tree, folder, *handle)) {
+        if (!IsGone(error)) {
+            Append(frames, remote::Unreadable{path, static_cast<uint32_t>(error)});
         }
         return;
     }
-    DirectoryReader reader(folder.handle.Get(), ".");
+    DirectoryReader reader(handle->Get(), ".");
     if (reader.OpenError() != 0) {
         if (!IsGone(reader.OpenError())) {
             Append(frames, remote::Unreadable{path, static_cast<uint32_t>(reader.OpenError())});
@@ -109,7 +140,7 @@ void ListFolder(const ServedTree& tree, uint8_t flags, const std::string& path, 
         }
         if (entry.kind == EntryKind::Directory) {
             if ((flags & remote::kScanSubfolders) != 0) {
-                below.push_back(remote::JoinTreePath(path, entry.name));
+                below.push_back({remote::JoinTreePath(path, entry.name), handle});
             }
             if ((flags & remote::kScanListFolders) == 0) {
                 continue;
@@ -138,9 +169,9 @@ Outcome ServeScan(FrameChannel& channel, const ServedTree& tree, const remote::S
     }
     const uint8_t flags = request.flags;
     ScanWalk walk(
-        [&tree, flags](const std::string& path, std::string& frames,
-                       std::vector<std::string>& below, const std::atomic<bool>& stop) {
-            ListFolder(tree, flags, path, frames, below, stop);
+        [&tree, flags](const WalkFolder& folder, std::string& frames,
+                       std::vector<WalkFolder>& below, const std::atomic<bool>& stop) {
+            ListFolder(tree, flags, folder, frames, below, stop);
         },
         request.path, (flags & remote::kScanSubfolders) != 0 ? kScanThreads : 1);
     std::string frames;

@@ -165,6 +165,51 @@ TEST(FilePrimitives, RemoveTreeRemovesLinksNotWhatTheyPointTo) {
     }
 }
 
+TEST(FilePrimitives, AFolderRemovedThroughASideIsMadeAgainWhenOpenedToCreate) {
+    test::FileOpsFixture f;
+    for (const TargetFolder& target : TargetFolders(f)) {
+        SCOPED_TRACE(target.where);
+        f.tree.File("tgt/dir/sub/file");
+        remote::ItemSides sides;
+        sides.Reset(TestTransport());
+        ASSERT_TRUE(sides.OpenFolder(target.root, QStringLiteral("tgt/dir/sub"), true).IsOpen());
+        const FolderOpening parent = sides.OpenFolder(target.root, QStringLiteral("tgt"), false);
+        ASSERT_TRUE(parent.IsOpen()) << parent.failedPath.toStdString();
+        ASSERT_TRUE(parent.folder->RemoveTree("dir", false, {}).Removed());
+        const FolderOpening again =
+            sides.OpenFolder(target.root, QStringLiteral("tgt/dir/sub"), true);
+        ASSERT_TRUE(again.IsOpen()) << again.failedPath.toStdString();
+        EXPECT_TRUE(f.Exists("tgt/dir/sub"));
+    }
+}
+
+TEST(FilePrimitives, ADestinationChangedAfterItWasLookedAtIsNotReplaced) {
+    test::FileOpsFixture f;
+    for (const TargetFolder& target : TargetFolders(f)) {
+        SCOPED_TRACE(target.where);
+        f.tree.File("src/a.txt", "new").File("tgt/a.txt", "old");
+        remote::ItemSides sides;
+        sides.Reset(TestTransport());
+        const FolderOpening from =
+            sides.OpenFolder(DecodeName(f.tree.Root()), QStringLiteral("src"), false);
+        const FolderOpening to = sides.OpenFolder(target.root, QStringLiteral("tgt"), false);
+        ASSERT_TRUE(from.IsOpen() && to.IsOpen());
+        ReaderOpening reader = from.folder->OpenReader("a.txt");
+        ASSERT_TRUE(reader.IsReadable());
+        const ItemStatus seen = to.folder->Stat("a.txt");
+        ASSERT_EQ(seen.kind, ItemKind::File);
+        // Someone else's edit between the look and the write.
+        f.tree.File("tgt/a.txt", "someone else's edit");
+        CopyChecks checks;
+        checks.destination = [&](const ItemStatus& now) {
+            return now.size == seen.size && now.mtime == seen.mtime;
+        };
+        const CopyResult result = to.folder->Write("a.txt", *reader.reader, checks);
+        EXPECT_EQ(result.failure, CopyFailure::DestinationRefused);
+        EXPECT_EQ(test::ReadFile(f.tree.Path("tgt/a.txt")), "someone else's edit");
+    }
+}
+
 TEST(FilePrimitives, ReadOnlyFilesKeepTheirFolderUnlessDelRead) {
     test::FileOpsFixture f;
     for (const TargetFolder& target : TargetFolders(f)) {

@@ -36,9 +36,13 @@ FolderOpening MakeFolders(RemoteEndpoint& endpoint, const std::string& path, boo
         }
         upTo = path.substr(0, end);
         start = end + 1;
+        if (endpoint.folders.contains(upTo)) {
+            continue;
+        }
         ItemState state;
         RemoteResult stat = endpoint.connection.Stat(upTo, state);
         if (stat.Succeeded() && state.kind == WireKind::Directory) {
+            endpoint.folders.insert(upTo);
             continue;
         }
         int error = ErrorOf(endpoint, stat);
@@ -47,6 +51,9 @@ FolderOpening MakeFolders(RemoteEndpoint& endpoint, const std::string& path, boo
             result.linkInPath = state.kind == WireKind::Symlink;
         } else if (error == ENOENT && create) {
             error = ErrorOf(endpoint, endpoint.connection.MakeFolder(upTo));
+            if (error == 0) {
+                endpoint.folders.insert(upTo);
+            }
             if (error == 0 || error == EEXIST) {
                 continue;
             }
@@ -105,6 +112,8 @@ RemoteEndpoint* ItemSides::Endpoint(const QString& root, bool create, FolderOpen
             result = endpoint->connection.Serve(absolute ? "/" : ".");
             if (result.Succeeded()) {
                 const FolderOpening made = MakeFolders(*endpoint, TreePathOf(side.path), true);
+                // What was learnt there is below the wrong root.
+                endpoint->folders.clear();
                 result = made.IsOpen() || made.error == 0
                              ? endpoint->connection.Serve(path)
                              : RemoteResult{RemoteFailure::System, made.error, made.failedPath};

@@ -85,8 +85,8 @@ public:
     RemoteResult ReadNext(std::string& block);
     RemoteResult CloseRead();
     // Replaces (or makes) the file `path` with `size` bytes from `source`, modification time
-    // `mtime` and permission bits `mode`. The agent writes a temporary file beside it, flushes it
-    // to disk and renames it over the target only when complete and when what is at `path` then
+    // `mtime` and permission bits `mode`. The agent writes a temporary file beside it and
+    // renames it over the target only when complete and when what is at `path` then
     // meets `expect` (else Changed): a failure, a cancel or a dropped connection never leaves a
     // truncated file or a temporary one.
     RemoteResult Write(const std::string& path, int64_t size, const FileTime& mtime, uint32_t mode,

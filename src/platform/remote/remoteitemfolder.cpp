@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "platform/attributes.h"
 #include "platform/copytemporary.h"
@@ -157,22 +159,30 @@ public:
     ItemStatus Stat(const std::string& name, int* error) override {
         ItemState state;
         const RemoteResult result = m_endpoint.connection.Stat(PathOf(name), state);
+        m_remembered = {name, {}, ErrorOf(m_endpoint, result)};
         if (!result.Succeeded()) {
             if (error != nullptr) {
-                *error = ErrorOf(m_endpoint, result);
+                *error = m_remembered->error;
             }
             return {};
         }
-        return StatusOf(name, state.kind, state.size, state.mtime, state.ctime, state.mode);
+        m_remembered->status =
+            StatusOf(name, state.kind, state.size, state.mtime, state.ctime, state.mode);
+        return m_remembered->status;
     }
 
     int SetPermissionBits(const std::string& name, uint32_t mode) override {
+        m_remembered.reset();
         return ErrorOf(m_endpoint, m_endpoint.connection.SetMode(PathOf(name), mode & 07777));
     }
     int RemoveFile(const std::string& name) override {
+        m_remembered.reset();
+        m_endpoint.folders.clear();
         return ErrorOf(m_endpoint, m_endpoint.connection.Remove(PathOf(name)));
     }
     int MoveToTrash(const std::string& name) override {
+        m_remembered.reset();
+        m_endpoint.folders.clear();
         return ErrorOf(m_endpoint, m_endpoint.connection.Trash(PathOf(name)));
     }
 
@@ -184,12 +194,34 @@ public:
                      const CopyChecks& checks) override;
 
 private:
+    // What Stat() found last, until another request of this folder changes something.
+    struct Remembered {
+        std::string name;
+        ItemStatus status;
+        int error = 0;
+    };
+
     std::string PathOf(const std::string& name) const { return JoinTreePath(m_path, name); }
     CopyResult Written(const RemoteResult& result, const ItemReader& source);
+    // The status of `name` for a Write: the one Stat() just found, else asked for now.
+    ItemStatus PresentStatus(const std::string& name, int& error);
 
     RemoteEndpoint& m_endpoint;
     std::string m_path;
+    std::optional<Remembered> m_remembered;
 };
+
+ItemStatus RemoteItemFolder::PresentStatus(const std::string& name, int& error) {
+    // A copy looks at its destination just before it writes: one round trip instead of two. The
+    // agent checks at the rename that the item is still what was seen, so an item that changed
+    // since only makes the write fail.
+    if (m_remembered && m_remembered->name == name) {
+        const Remembered remembered = *std::exchange(m_remembered, std::nullopt);
+        error = remembered.error;
+        return remembered.status;
+    }
+    return Stat(name, &error);
+}
 
 // Everything below a folder as one scan listed it, folder by folder.
 class ListingSink : public ScanSink {
@@ -279,6 +311,8 @@ struct RemoteRemoval {
 
 TreeRemoval RemoteItemFolder::RemoveTree(const std::string& name, bool removeReadOnly,
                                          const KeepEntryFn& keep) {
+    m_remembered.reset();
+    m_endpoint.folders.clear();
     const std::string path = PathOf(name);
     ListingSink listing;
     RemoteRemoval removal{m_endpoint, listing, removeReadOnly, keep, {}};
@@ -353,7 +387,8 @@ CopyResult RemoteItemFolder::Written(const RemoteResult& result, const ItemReade
 CopyResult RemoteItemFolder::Write(const std::string& name, ItemReader& source,
                                    const CopyChecks& checks) {
     int error = 0;
-    const ItemStatus present = Stat(name, &error);
+    const ItemStatus present = PresentStatus(name, error);
+    m_remembered.reset();
     if (present.kind == ItemKind::Missing && error != ENOENT) {
         return {CopyFailure::System, error};
     }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/itemfolder.h"
@@ -18,6 +19,10 @@ struct RemoteEndpoint {
 
     RemoteConnection connection;
     QString rootLocation;  // the root as the user wrote it
+    // Tree paths seen to be folders since the connection was made, so that the items of a folder
+    // do not ask for each folder above them again; forgotten at every removal. The agent still
+    // opens every path without following a link: a folder swapped meanwhile fails the request.
+    std::set<std::string> folders;
     QString lost;
     bool lostReported = false;
 };
