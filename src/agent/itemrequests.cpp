@@ -8,6 +8,7 @@
 
 #include "platform/fileitems.h"
 #include "platform/remote/treepath.h"
+#include "platform/remote/wirekinds.h"
 #include "platform/trash.h"
 
 namespace velmora::agent {
@@ -15,19 +16,6 @@ namespace velmora::agent {
 namespace {
 
 using remote::FailureKind;
-
-remote::WireKind WireKindOf(ItemKind kind) {
-    switch (kind) {
-        case ItemKind::File:
-            return remote::WireKind::File;
-        case ItemKind::Symlink:
-            return remote::WireKind::Symlink;
-        case ItemKind::Directory:
-            return remote::WireKind::Directory;
-        default:
-            return remote::WireKind::Other;
-    }
-}
 
 void Answer(FrameChannel& channel, int error, const std::string& path) {
     if (error == 0) {
@@ -59,7 +47,7 @@ void ServeStat(FrameChannel& channel, const ServedTree& tree, const remote::Stat
         return;
     }
     channel.Send(remote::Status{
-        {WireKindOf(status.kind), status.size, status.mtime, status.mode, status.ctime}});
+        {remote::WireKindOf(status.kind), status.size, status.mtime, status.mode, status.ctime}});
 }
 
 void ServeMakeFolder(FrameChannel& channel, const ServedTree& tree,

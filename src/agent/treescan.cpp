@@ -11,6 +11,7 @@
 #include "platform/copytemporary.h"
 #include "platform/dirlisting.h"
 #include "platform/remote/treepath.h"
+#include "platform/remote/wirekinds.h"
 
 namespace velmora::agent {
 
@@ -27,21 +28,10 @@ constexpr unsigned kScanThreads = 16;
 // How often the walk looks for a Cancel while it waits for folders to be listed.
 constexpr std::chrono::milliseconds kInputCheck{20};
 
-WireKind WireKindOf(EntryKind kind) {
-    switch (kind) {
-        case EntryKind::Symlink:
-            return WireKind::Symlink;
-        case EntryKind::Directory:
-            return WireKind::Directory;
-        default:
-            return WireKind::File;
-    }
-}
-
 // What the client learns of a listed item.
 remote::Entry WireEntry(const DirEntry& entry) {
     return {std::string(entry.name),
-            WireKindOf(entry.kind),
+            remote::WireKindOf(entry.kind),
             entry.size,
             entry.mtime,
             entry.mode,

@@ -27,19 +27,6 @@ ItemKind KindOf(mode_t mode) {
     return ItemKind::Other;
 }
 
-EntryKind EntryKindOf(ItemKind kind) {
-    switch (kind) {
-        case ItemKind::File:
-            return EntryKind::File;
-        case ItemKind::Symlink:
-            return EntryKind::Symlink;
-        case ItemKind::Directory:
-            return EntryKind::Directory;
-        default:
-            return EntryKind::Other;
-    }
-}
-
 std::string NameOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -154,6 +141,19 @@ struct RemovalWalk {
 };
 
 }  // namespace
+
+EntryKind EntryKindOf(ItemKind kind) {
+    switch (kind) {
+        case ItemKind::File:
+            return EntryKind::File;
+        case ItemKind::Symlink:
+            return EntryKind::Symlink;
+        case ItemKind::Directory:
+            return EntryKind::Directory;
+        default:
+            return EntryKind::Other;
+    }
+}
 
 std::optional<ItemIdentity> FolderIdentity(const std::string& path) {
     struct stat st;

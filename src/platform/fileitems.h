@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "platform/dirlisting.h"
 #include "platform/filetime.h"
 #include "platform/itemidentity.h"
 
@@ -25,6 +26,9 @@ struct ItemStatus {
     ItemIdentity identity;
     uint32_t attributes = 0;  // attribute bits (platform/attributes.h)
 };
+
+// The listing's kind of an item of that kind.
+EntryKind EntryKindOf(ItemKind kind);
 
 // The identity of the folder at `path`, links followed (a root the user named may be one).
 std::optional<ItemIdentity> FolderIdentity(const std::string& path);

@@ -5,6 +5,7 @@
 
 #include "platform/fileitems.h"
 #include "platform/remote/treepath.h"
+#include "platform/remote/wirekinds.h"
 
 namespace velmora::remote {
 
@@ -15,20 +16,6 @@ namespace {
 constexpr size_t kQueuedEntries = 256 * 1024;
 // How often a connection waiting for the visitors looks whether the scan was cancelled.
 constexpr std::chrono::milliseconds kCancelCheck{20};
-
-EntryKind KindOf(WireKind kind) {
-    switch (kind) {
-        case WireKind::File:
-            return EntryKind::File;
-        case WireKind::Symlink:
-            return EntryKind::Symlink;
-        case WireKind::Directory:
-            return EntryKind::Directory;
-        case WireKind::Other:
-            break;
-    }
-    return EntryKind::Other;
-}
 
 class BufferedEntries : public FolderEntries {
 public:
@@ -41,7 +28,7 @@ public:
         }
         const Entry& e = m_entries[m_next++];
         entry.name = e.name;
-        entry.kind = KindOf(e.kind);
+        entry.kind = EntryKindOf(e.kind);
         entry.mtime = e.mtime;
         entry.ctime = e.ctime;
         entry.size = e.size;

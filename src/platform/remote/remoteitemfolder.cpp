@@ -13,55 +13,16 @@
 #include "platform/copytemporary.h"
 #include "platform/namecodec.h"
 #include "platform/remote/treepath.h"
+#include "platform/remote/wirekinds.h"
 
 namespace velmora::remote {
 
 namespace {
 
-ItemKind KindOf(WireKind kind) {
-    switch (kind) {
-        case WireKind::File:
-            return ItemKind::File;
-        case WireKind::Symlink:
-            return ItemKind::Symlink;
-        case WireKind::Directory:
-            return ItemKind::Directory;
-        case WireKind::Other:
-            break;
-    }
-    return ItemKind::Other;
-}
-
-WireKind WireKindOf(ItemKind kind) {
-    switch (kind) {
-        case ItemKind::File:
-            return WireKind::File;
-        case ItemKind::Symlink:
-            return WireKind::Symlink;
-        case ItemKind::Directory:
-            return WireKind::Directory;
-        default:
-            return WireKind::Other;
-    }
-}
-
-EntryKind EntryKindOf(ItemKind kind) {
-    switch (kind) {
-        case ItemKind::File:
-            return EntryKind::File;
-        case ItemKind::Symlink:
-            return EntryKind::Symlink;
-        case ItemKind::Directory:
-            return EntryKind::Directory;
-        default:
-            return EntryKind::Other;
-    }
-}
-
 ItemStatus StatusOf(std::string_view name, WireKind kind, int64_t size, const FileTime& mtime,
                     const FileTime& ctime, uint32_t mode) {
     ItemStatus status;
-    status.kind = KindOf(kind);
+    status.kind = ItemKindOf(kind);
     status.size = size;
     status.mtime = mtime;
     status.ctime = ctime;
@@ -407,14 +368,10 @@ CopyResult RemoteItemFolder::Write(const std::string& name, ItemReader& source,
     const ItemStatus& status = source.Status();
     const std::string path = PathOf(name);
     if (status.kind == ItemKind::Symlink) {
-        std::string target(static_cast<size_t>(status.size), '\0');
-        for (size_t done = 0; done < target.size();) {
-            const int64_t got = source.Read(target.data() + done, target.size() - done, error);
-            if (got <= 0) {
-                return got < 0 && !source.Changed() ? CopyResult{CopyFailure::System, error, true}
-                                                    : CopyResult{CopyFailure::ChangedWhileCopying};
-            }
-            done += static_cast<size_t>(got);
+        std::string target;
+        if (const int failed = ReadWhole(source, target)) {
+            return failed == ESTALE ? CopyResult{CopyFailure::ChangedWhileCopying, 0}
+                                    : CopyResult{CopyFailure::System, failed, true};
         }
         return Written(m_endpoint.connection.MakeLink(path, target, status.mtime, expect), source);
     }
