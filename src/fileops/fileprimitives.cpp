@@ -195,7 +195,8 @@ CopyResult FilePrimitives::CopyOnce(ItemFolder& fromFolder, const std::string& f
     if (m_context.OperationCancelled) {
         return {CopyFailure::System, ECANCELED};
     }
-    if (IsReadOnlyFile(toFolder.Stat(toName))) {
+    // Where nothing may be, nothing read-only is.
+    if (!checks.destinationAbsent && IsReadOnlyFile(toFolder.Stat(toName))) {
         return {CopyFailure::System, EACCES};
     }
     return CopyBetween(fromFolder, fromName, toFolder, toName, checks);
@@ -289,6 +290,7 @@ CopyItemResult FilePrimitives::CopyItem(const ItemLocation& source, const ItemLo
             return now.kind == ItemKind::Missing || now.kind == ItemKind::Directory ||
                    StillAsScanned(now, destinationScan.Data, utcOffset);
         };
+        checks.destinationAbsent = destinationScan.Data == nullptr;
     }
     const std::string fromName = Bytes(source.Name());
     const std::string toName = Bytes(destination.Name());

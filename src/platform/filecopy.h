@@ -36,6 +36,10 @@ struct CopyChecks {
     // The destination just before the copy takes its place. When it is absent then, the copy
     // never replaces an item that appears in the last moment.
     CopyCheckFn destination;
+    // The scan saw nothing at the destination, and `destination` takes only that (or a folder,
+    // which the rename refuses): a copy to another machine need not look first, the write
+    // itself expects nothing there.
+    bool destinationAbsent = false;
 };
 
 // Copies the file or symbolic link (as a link) `fromName` of the open folder `fromFolder` to

@@ -347,8 +347,9 @@ CopyResult RemoteItemFolder::Written(const RemoteResult& result, const ItemReade
 
 CopyResult RemoteItemFolder::Write(const std::string& name, ItemReader& source,
                                    const CopyChecks& checks) {
-    int error = 0;
-    const ItemStatus present = PresentStatus(name, error);
+    // Where the scan saw nothing, the write expects nothing: no look first.
+    int error = ENOENT;
+    const ItemStatus present = checks.destinationAbsent ? ItemStatus{} : PresentStatus(name, error);
     m_remembered.reset();
     if (present.kind == ItemKind::Missing && error != ENOENT) {
         return {CopyFailure::System, error};
