@@ -1,7 +1,6 @@
 #include "engine/scandriver.h"
 
-#include <cstdlib>
-#include <memory>
+#include <algorithm>
 #include <thread>
 
 #include "engine/pathchecks.h"
@@ -159,21 +158,23 @@ QString NestedWithARootHere(const ParsedJob& parsed, const RootsHere& remoteRoot
     if (remoteRootsHere.empty()) {
         return {};
     }
+    // Identities, not path texts: a link or a bind mount can show one folder under two paths.
     const QStringList roots = parsed.SourceList + parsed.TargetList;
-    std::vector<std::string> real;
+    std::vector<std::optional<ItemIdentity>> identities;
+    std::vector<std::vector<ItemIdentity>> enclosing;
     for (const QString& root : roots) {
-        std::unique_ptr<char, decltype(&std::free)> resolved(
-            ::realpath(PathHere(root, remoteRootsHere).c_str(), nullptr), &std::free);
-        real.push_back(resolved ? std::string(resolved.get()) + '/' : std::string());
+        const std::string path = PathHere(root, remoteRootsHere);
+        identities.push_back(path.empty() ? std::nullopt : FolderIdentity(path));
+        enclosing.push_back(path.empty() ? std::vector<ItemIdentity>() : EnclosingFolders(path));
     }
     for (qsizetype a = 0; a < roots.size(); ++a) {
         for (qsizetype b = 0; b < roots.size(); ++b) {
-            const std::string& inner = real[static_cast<size_t>(a)];
-            const std::string& outer = real[static_cast<size_t>(b)];
+            const std::optional<ItemIdentity>& outer = identities[static_cast<size_t>(b)];
+            const std::vector<ItemIdentity>& above = enclosing[static_cast<size_t>(a)];
             const bool viaAgent =
                 remoteRootsHere.contains(roots[a]) || remoteRootsHere.contains(roots[b]);
-            if (viaAgent && !inner.empty() && !outer.empty() && inner != outer &&
-                inner.starts_with(outer)) {
+            if (viaAgent && outer && outer != identities[static_cast<size_t>(a)] &&
+                std::find(above.begin(), above.end(), *outer) != above.end()) {
                 return QStringLiteral(
                            "%1\nlies inside\n%2\nand one of them is a folder of this machine "
                            "reached through ssh.\nPlease, select other directories\nand use Scan "

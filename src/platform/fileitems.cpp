@@ -163,6 +163,32 @@ std::optional<ItemIdentity> FolderIdentity(const std::string& path) {
     return ItemIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
+std::vector<ItemIdentity> EnclosingFolders(const std::string& path) {
+    std::vector<ItemIdentity> folders;
+    FileDescriptor folder(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat st;
+    if (!folder.IsOpen() || ::fstat(folder.Get(), &st) != 0) {
+        return folders;
+    }
+    ItemIdentity current{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    // ".." of a handle climbs the way the handle was reached: out of a bind mount too.
+    for (;;) {
+        FileDescriptor parent(::openat(folder.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!parent.IsOpen() || ::fstat(parent.Get(), &st) != 0) {
+            break;
+        }
+        const ItemIdentity above{static_cast<uint64_t>(st.st_dev),
+                                 static_cast<uint64_t>(st.st_ino)};
+        if (above == current) {
+            break;  // the root of everything is its own parent
+        }
+        folders.push_back(above);
+        current = above;
+        folder = std::move(parent);
+    }
+    return folders;
+}
+
 ItemStatus StatItem(const std::string& path, int* error) {
     return StatItemAt(AT_FDCWD, path, error);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QString>
 
@@ -32,6 +33,10 @@ EntryKind EntryKindOf(ItemKind kind);
 
 // The identity of the folder at `path`, links followed (a root the user named may be one).
 std::optional<ItemIdentity> FolderIdentity(const std::string& path);
+
+// The identities of the folders that hold the folder at `path` (links on the way followed, as the
+// path reads), the nearest first, up to the root of everything; empty when it cannot be opened.
+std::vector<ItemIdentity> EnclosingFolders(const std::string& path);
 
 // lstat of the path; kind Missing (and `error` set) when it cannot be read.
 ItemStatus StatItem(const std::string& path, int* error = nullptr);

@@ -1,6 +1,7 @@
 // The commands on trees of another machine: reached through velmo-agent over a pipe (the stand-in
 // for ssh) and through a real OpenSSH server, they leave the trees as the same commands do here.
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -241,6 +242,29 @@ TEST(RemoteFileOps, AFolderOfThisMachineReachedThroughSshNeitherHoldsNorLiesInAn
         EXPECT_EQ(f.Read("tgt/src/precious.txt"), "p");
         EXPECT_FALSE(f.Exists("src/backup/a.txt"));
     }
+}
+
+TEST(RemoteFileOps, ABindMountDoesNotHideThatARootOfThisMachineLiesInAnother) {
+    test::FileOpsFixture f;
+    f.tree.File("n/a/x", "x").File("n/a/sub/y", "y").Dir("bm");
+    // The same folder under a second path that no link explains.
+    if (::mount(f.tree.Path("n/a").c_str(), f.tree.Path("bm").c_str(), nullptr, MS_BIND, nullptr) !=
+        0) {
+        GTEST_SKIP() << "no bind mount here: " << ErrorText(errno);
+    }
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{f.tree.Path("bm")};
+    f.settings.UseAPI = true;
+    f.ReachThroughAgent(false, true, Program("fake-ssh.sh"), Program("velmo-agent"));
+    f.job.Source = f.Q("n/a/sub");
+    f.job.Target = QStringLiteral("ssh://testhost") + f.Q("bm");
+    f.update.MirrorClick();
+    ASSERT_FALSE(f.ui.messages.empty());
+    EXPECT_EQ(f.ui.messages[0].caption, "Directory inside another directory");
+    EXPECT_EQ(f.Read("n/a/sub/y"), "y");
+    EXPECT_EQ(f.Read("n/a/x"), "x");
 }
 
 class RemoteFileOpsSsh : public ::testing::Test {
