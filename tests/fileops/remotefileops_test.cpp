@@ -14,9 +14,9 @@
 #include "fileops/remoteroots.h"
 #include "fileopsfixture.h"
 #include "hangwatch.h"
-#include "localsshd.h"
 #include "platform/fileitems.h"
 #include "rowfixture.h"
+#include "sshdsuite.h"
 #include "testprograms.h"
 
 namespace velmora {
@@ -267,28 +267,15 @@ TEST(RemoteFileOps, ABindMountDoesNotHideThatARootOfThisMachineLiesInAnother) {
     EXPECT_EQ(f.Read("n/a/x"), "x");
 }
 
-class RemoteFileOpsSsh : public ::testing::Test {
+class RemoteFileOpsSsh : public test::SshdSuite {
 protected:
-    static void SetUpTestSuite() {
-        s_sshd = std::make_unique<test::LocalSshd>();
-        if (!s_sshd->Start()) {
-            s_reason = s_sshd->Reason();
-            s_sshd.reset();
-        }
-    }
-    static void TearDownTestSuite() { s_sshd.reset(); }
-    void SetUp() override {
-        if (!s_sshd) {
-            GTEST_SKIP() << "no sshd here, the pipe tests stand in: " << s_reason;
-        }
-    }
     // The fixture's sides through the real server.
     void ReachThroughSshd(test::FileOpsFixture& f, bool source, bool target) const {
-        f.settings.Comparison.RemoteShell = s_sshd->RemoteShell();
+        f.settings.Comparison.RemoteShell = Sshd().RemoteShell();
         f.settings.Comparison.RemoteAgent = Program("velmo-agent");
         const QString host = QStringLiteral("ssh://%1@127.0.0.1:%2")
-                                 .arg(QString::fromStdString(s_sshd->User()))
-                                 .arg(s_sshd->Port());
+                                 .arg(QString::fromStdString(Sshd().User()))
+                                 .arg(Sshd().Port());
         if (source) {
             f.job.Source = host + f.Q("src");
         }
@@ -297,13 +284,7 @@ protected:
         }
         f.commands.ApplySettings();
     }
-
-    static std::unique_ptr<test::LocalSshd> s_sshd;
-    static std::string s_reason;
 };
-
-std::unique_ptr<test::LocalSshd> RemoteFileOpsSsh::s_sshd;
-std::string RemoteFileOpsSsh::s_reason;
 
 TEST_F(RemoteFileOpsSsh, UpdateMirrorAndCompareThroughSsh) {
     for (const Sides& sides : kSides) {

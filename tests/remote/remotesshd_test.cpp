@@ -3,49 +3,35 @@
 
 #include <memory>
 
-#include "localsshd.h"
 #include "platform/fileitems.h"
 #include "remotechecks.h"
+#include "sshdsuite.h"
 #include "testprograms.h"
 
 namespace velmora::remote::test {
 namespace {
 
-class RemoteSsh : public ::testing::Test {
+class RemoteSsh : public velmora::test::SshdSuite {
 protected:
-    static void SetUpTestSuite() {
-        s_sshd = std::make_unique<velmora::test::LocalSshd>();
-        if (!s_sshd->Start()) {
-            s_reason = s_sshd->Reason();
-            s_sshd.reset();
-        }
-    }
-    static void TearDownTestSuite() { s_sshd.reset(); }
-
     void SetUp() override {
-        if (!s_sshd) {
-            GTEST_SKIP() << "no sshd here, the pipe tests stand in: " << s_reason;
+        SshdSuite::SetUp();
+        if (!IsSkipped()) {
+            MakeOddTree(tree);
         }
-        MakeOddTree(tree);
     }
 
     RemoteHost Host() const {
         RemoteHost host;
         host.host = QStringLiteral("127.0.0.1");
-        host.user = QString::fromStdString(s_sshd->User());
-        host.port = s_sshd->Port();
-        host.remoteShell = s_sshd->RemoteShell();
+        host.user = QString::fromStdString(Sshd().User());
+        host.port = Sshd().Port();
+        host.remoteShell = Sshd().RemoteShell();
         host.remoteAgent = QString::fromStdString(TestProgram("velmo-agent"));
         return host;
     }
 
-    static std::unique_ptr<velmora::test::LocalSshd> s_sshd;
-    static std::string s_reason;
     velmora::test::TempTree tree;
 };
-
-std::unique_ptr<velmora::test::LocalSshd> RemoteSsh::s_sshd;
-std::string RemoteSsh::s_reason;
 
 TEST_F(RemoteSsh, ScanReadAndWriteThroughSsh) {
     RemoteConnection connection(Host());
@@ -62,7 +48,7 @@ TEST_F(RemoteSsh, ScanReadAndWriteThroughSsh) {
     ReadRecord missing;
     EXPECT_EQ(connection.Read("missing.txt", missing).message,
               QStringLiteral("%1@127.0.0.1:%2/missing.txt: %3")
-                  .arg(QString::fromStdString(s_sshd->User()), QString::fromStdString(tree.Root()),
+                  .arg(QString::fromStdString(Sshd().User()), QString::fromStdString(tree.Root()),
                        ErrorMessage(ENOENT)));
 }
 
