@@ -242,49 +242,58 @@ bool ContentComparison::ComparePair(const ItemLocation& sourceItem,
         }
         return differentAttributes(s.attributes, t.attributes);
     }
-    {
-        // The items must open before anything else about them is judged.
-        const ReaderOpening fromReader = Open(from);
-        const ReaderOpening toReader = Open(to);
-        if (const std::optional<bool> reported =
-                ReportUnreadable(source, target, fromReader, toReader)) {
-            return *reported;
-        }
+    // The items must open before anything else about them is judged. They stay open for the
+    // byte comparison unless a difference is reported first: its answer may update the target.
+    ReaderOpening fromReader = Open(from);
+    ReaderOpening toReader = Open(to);
+    if (const std::optional<bool> reported =
+            ReportUnreadable(source, target, fromReader, toReader)) {
+        return *reported;
     }
+    bool reportedAny = false;
+    const auto report = [&](DifferenceKind kind, const QString& sourceInfo,
+                            const QString& targetInfo, bool* kindFlag, bool updateAllowed) {
+        fromReader = {};
+        toReader = {};
+        reportedAny = true;
+        Report(source, target, {kind}, sourceInfo, targetInfo, kindFlag, updateAllowed, false);
+        return !cancel;
+    };
     const int64_t offset = CurrentUtcOffsetSeconds();
     const double sourceTime = DayCountFromFileTime(s.mtime, offset);
     const double targetTime = DayCountFromFileTime(t.mtime, offset);
     if (m_checkTime && sourceTime != targetTime) {
         const ComparisonOptions& options = m_context.Settings.Comparison;
         const TimeRules rules(m_context.Results().EffectiveTolerance, options);
-        Report(source, target, {DifferenceKind::TimeStamps},
-               FormatTime(sourceTime, offset, options), FormatTime(targetTime, offset, options),
-               &m_checkTime, !rules.IsOlder(sourceTime, targetTime), false);
-        if (cancel) {
+        if (!report(DifferenceKind::TimeStamps, FormatTime(sourceTime, offset, options),
+                    FormatTime(targetTime, offset, options), &m_checkTime,
+                    !rules.IsOlder(sourceTime, targetTime))) {
             return false;
         }
     }
-    if (m_checkSize && s.size != t.size) {
-        Report(source, target, {DifferenceKind::Sizes}, QStringLiteral("%1 bytes").arg(s.size),
-               QStringLiteral("%1 bytes").arg(t.size), &m_checkSize, true, false);
-        if (cancel) {
-            return false;
-        }
+    if (m_checkSize && s.size != t.size &&
+        !report(DifferenceKind::Sizes, QStringLiteral("%1 bytes").arg(s.size),
+                QStringLiteral("%1 bytes").arg(t.size), &m_checkSize, true)) {
+        return false;
     }
     if (m_checkAttributes) {
-        const ItemStatus sAgain = Look(sourceItem).status;
-        const ItemStatus tAgain = Look(targetItem).status;
-        if (sAgain.attributes != tAgain.attributes) {
-            differentAttributes(sAgain.attributes, tAgain.attributes);
-            if (cancel) {
-                return false;
-            }
+        // An update after a report may have changed them.
+        const uint32_t sourceBits = reportedAny ? Look(sourceItem).status.attributes : s.attributes;
+        const uint32_t targetBits = reportedAny ? Look(targetItem).status.attributes : t.attributes;
+        if (sourceBits != targetBits &&
+            !report(DifferenceKind::Attributes, AttributeNames(sourceBits & ~targetBits),
+                    AttributeNames(targetBits & ~sourceBits), &m_checkAttributes, true)) {
+            return false;
         }
     }
     if (!m_checkContents) {
         return true;
     }
-    return CompareBlocks(source, target, from, to, s.size);
+    if (reportedAny) {
+        fromReader = Open(from);
+        toReader = Open(to);
+    }
+    return CompareBlocks(source, target, fromReader, toReader, s.size);
 }
 
 bool ContentComparison::ReportNotOpened(const QString& source, const QString& target, Side side,
@@ -318,9 +327,8 @@ std::optional<bool> ContentComparison::ReportUnreadable(const QString& source,
 }
 
 bool ContentComparison::CompareBlocks(const QString& source, const QString& target,
-                                      PairItem& sourceItem, PairItem& targetItem, int64_t size) {
-    const ReaderOpening from = Open(sourceItem);
-    const ReaderOpening to = Open(targetItem);
+                                      const ReaderOpening& from, const ReaderOpening& to,
+                                      int64_t size) {
     if (const std::optional<bool> reported = ReportUnreadable(source, target, from, to)) {
         return *reported;
     }

@@ -58,14 +58,13 @@ private:
     // The report for the first of the two items that cannot be read (its result), or nothing
     // when both can.
     std::optional<bool> ReportUnreadable(const QString& source, const QString& target,
-                                         const ReaderOpening& from,
-                                         const ReaderOpening& to);
+                                         const ReaderOpening& from, const ReaderOpening& to);
     bool ReportContentDifference(const QString& source, const QString& target, int64_t offset,
                                  bool detailsAllowed);
     // The content comparison: byte by byte for two files, the target texts for two links, and
     // a link against a file differs at offset 0. False when the command is to stop.
-    bool CompareBlocks(const QString& source, const QString& target, PairItem& sourceItem,
-                       PairItem& targetItem, int64_t size);
+    bool CompareBlocks(const QString& source, const QString& target, const ReaderOpening& from,
+                       const ReaderOpening& to, int64_t size);
 
     FileOperationContext& m_context;
     FilePrimitives& m_primitives;

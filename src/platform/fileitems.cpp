@@ -56,12 +56,7 @@ struct RemovalWalk {
     const KeepEntryFn& keep;
     TreeRemoval result;
 
-    void Fail(int error, const std::string& path) {
-        if (error != 0 && error != ENOENT && result.error == 0) {
-            result.error = error;
-            result.failedPath = path;
-        }
-    }
+    void Fail(int error, const std::string& path) { result.Fail(error, path); }
 
     // Empties the folder open as `fd` (closed here); true when it is empty afterwards.
     bool Empty(int fd, const std::string& fullPath, const std::string& relative) {

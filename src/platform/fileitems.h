@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -64,6 +65,13 @@ struct TreeRemoval {
     std::string failedPath;  // the full path of that failure
     bool kept = false;       // entries stayed on purpose (`keep`), so the folder stays too
     bool Removed() const { return error == 0 && !kept; }
+    // Keeps the first failure; an item already gone is none.
+    void Fail(int failure, std::string path) {
+        if (failure != 0 && failure != ENOENT && error == 0) {
+            error = failure;
+            failedPath = std::move(path);
+        }
+    }
 };
 
 // Removes the folder `name` in `folder` with everything in it that `keep` lets go. Links inside

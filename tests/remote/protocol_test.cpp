@@ -129,7 +129,8 @@ TEST(RemoteProtocol, HostileOrBrokenMessagesFailWithoutTakingAnything) {
             out.U8(expect);
         });
     };
-    const auto entryName = [](std::string name) {
+    // One entry, a file, with these name and change-time nanoseconds.
+    const auto fileEntry = [](std::string name, uint32_t ctimeNanoseconds) {
         return Payload([&](WireWriter& out) {
             out.U32(1);
             out.Bytes(name);
@@ -139,9 +140,10 @@ TEST(RemoteProtocol, HostileOrBrokenMessagesFailWithoutTakingAnything) {
             out.U32(0);
             out.U32(0);
             out.I64(0);
-            out.U32(0);
+            out.U32(ctimeNanoseconds);
         });
     };
+    const auto entryName = [&](std::string name) { return fileEntry(std::move(name), 0); };
     const Case cases[] = {
         {"another type", {0x10, hello}, hellos},
         {"a truncated hello", {0x01, hello.substr(0, hello.size() - 1)}, hellos},
@@ -196,17 +198,7 @@ TEST(RemoteProtocol, HostileOrBrokenMessagesFailWithoutTakingAnything) {
           })},
          entries},
         {"an entry change time of a billion nanoseconds",
-         {0x24, Payload([](WireWriter& out) {
-              out.U32(1);
-              out.Bytes("a");
-              out.U8(0);
-              out.I64(1);
-              out.I64(0);
-              out.U32(0);
-              out.U32(0);
-              out.I64(0);
-              out.U32(1000000000);
-          })},
+         {0x24, fileEntry("a", 1000000000)},
          entries},
         {"a second count of a billion nanoseconds",
          {0x14, Payload([](WireWriter& out) {

@@ -80,14 +80,22 @@ bool ScanRecord::Unreadable(const std::string& path, int error) {
     return true;
 }
 
-bool ReadRecord::Begin(const ItemState& begin) {
-    state = begin;
-    return !cancelAtBegin;
-}
-
-bool ReadRecord::Data(std::string_view data) {
-    bytes.append(data);
-    return true;
+RemoteResult ReadInto(RemoteConnection& connection, const std::string& path, ReadRecord& record) {
+    RemoteResult result = connection.OpenRead(path, record.state);
+    if (!result.Succeeded()) {
+        return result;
+    }
+    if (record.cancelAtBegin) {
+        if (!(result = connection.CloseRead()).Succeeded()) {
+            return result;
+        }
+        return {RemoteFailure::Cancelled, ECANCELED, {}};
+    }
+    std::string block;
+    while ((result = connection.ReadNext(block)).Succeeded() && !block.empty()) {
+        record.bytes.append(block);
+    }
+    return result;
 }
 
 std::string PatternBytes(size_t size) {
@@ -180,16 +188,16 @@ void ExpectScanOfOddTree(RemoteConnection& connection, const velmora::test::Temp
 
 void ExpectReadOfOddTree(RemoteConnection& connection, const velmora::test::TempTree& tree) {
     ReadRecord big;
-    RemoteResult result = connection.Read("big.bin", big);
+    RemoteResult result = ReadInto(connection, "big.bin", big);
     ASSERT_TRUE(result.Succeeded()) << result.message.toStdString();
     EXPECT_EQ(big.state.size, static_cast<int64_t>(kBigSize));
     EXPECT_TRUE(big.bytes == PatternBytes(kBigSize));
     ReadRecord odd;
-    result = connection.Read(kNotUtf8, odd);
+    result = ReadInto(connection, kNotUtf8, odd);
     ASSERT_TRUE(result.Succeeded()) << result.message.toStdString();
     EXPECT_EQ(odd.bytes, "bytes");
     ReadRecord timed;
-    ASSERT_TRUE(connection.Read("a b.txt", timed).Succeeded());
+    ASSERT_TRUE(ReadInto(connection, "a b.txt", timed).Succeeded());
     EXPECT_EQ(timed.state.mtime, (FileTime{1600000000, 123456789}));
     EXPECT_EQ(timed.state.mode, S_IFREG | 0640);
     EXPECT_EQ(timed.state.ctime, StateOnDisk(tree.Path("a b.txt")).ctime);
@@ -198,7 +206,7 @@ void ExpectReadOfOddTree(RemoteConnection& connection, const velmora::test::Temp
     EXPECT_EQ(status.ctime, StateOnDisk(tree.Path("a b.txt")).ctime);
     // A link is read as its target text, never followed.
     ReadRecord link;
-    result = connection.Read("linkdir", link);
+    result = ReadInto(connection, "linkdir", link);
     ASSERT_TRUE(result.Succeeded()) << result.message.toStdString();
     EXPECT_EQ(link.state.kind, WireKind::Symlink);
     EXPECT_EQ(link.state.size, 3);
@@ -414,6 +422,15 @@ void ExpectModesSetInOddTree(RemoteConnection& connection, const velmora::test::
     EXPECT_EQ(StateOnDisk(tree.Path("a b.txt")).mode, S_IFREG | 0604);
     EXPECT_EQ(StateOnDisk(tree.Path("sub")).mode, S_IFDIR | 0750);
     EXPECT_EQ(StateOnDisk(tree.Path("sub/deeper")).mode, S_IFDIR | 0700);
+}
+
+void ExpectEveryRequestOnOddTree(RemoteConnection& connection, velmora::test::TempTree& tree) {
+    ExpectScanOfOddTree(connection, tree);
+    ExpectReadOfOddTree(connection, tree);
+    ExpectPullReadOfOddTree(connection, tree);
+    ExpectWriteIntoOddTree(connection, tree);
+    ExpectModesSetInOddTree(connection, tree);
+    ExpectPlacementIntoOddTree(connection, tree);
 }
 
 }  // namespace velmora::remote::test

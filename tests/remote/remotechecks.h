@@ -22,15 +22,16 @@ struct ScanRecord : ScanSink {
     bool Unreadable(const std::string& path, int error) override;
 };
 
-// A file's status and bytes as a Read streamed them; `cancelAtBegin` cancels at once.
-struct ReadRecord : ReadSink {
+// A file's status and bytes as a read streamed them; `cancelAtBegin` cancels at once.
+struct ReadRecord {
     ItemState state;
     std::string bytes;
     bool cancelAtBegin = false;
-
-    bool Begin(const ItemState& begin) override;
-    bool Data(std::string_view data) override;
 };
+
+// Reads `path` whole into `record` through OpenRead/ReadNext (or cancels it at once with
+// CloseRead); a cancelled read fails with Cancelled.
+RemoteResult ReadInto(RemoteConnection& connection, const std::string& path, ReadRecord& record);
 
 // Bytes that no block boundary hides a mistake in.
 std::string PatternBytes(size_t size);
@@ -53,5 +54,7 @@ void ExpectWriteIntoOddTree(RemoteConnection& connection, const velmora::test::T
 void ExpectModesSetInOddTree(RemoteConnection& connection, const velmora::test::TempTree& tree);
 // Write and MakeLink put their item in place only where the expectation holds.
 void ExpectPlacementIntoOddTree(RemoteConnection& connection, velmora::test::TempTree& tree);
+// All of the above, in that order, on one connection.
+void ExpectEveryRequestOnOddTree(RemoteConnection& connection, velmora::test::TempTree& tree);
 
 }  // namespace velmora::remote::test

@@ -57,12 +57,7 @@ TEST_F(RemotePipe, ScanReadAndWriteKeepNamesTimesModesAndBytes) {
     Open(connection);
     EXPECT_EQ(connection.Protocol(), kHighestProtocol);
     EXPECT_EQ(connection.AgentProgram(), "velmo-agent " VELMORA_VERSION);
-    ExpectScanOfOddTree(connection, tree);
-    ExpectReadOfOddTree(connection, tree);
-    ExpectPullReadOfOddTree(connection, tree);
-    ExpectWriteIntoOddTree(connection, tree);
-    ExpectModesSetInOddTree(connection, tree);
-    ExpectPlacementIntoOddTree(connection, tree);
+    ExpectEveryRequestOnOddTree(connection, tree);
 }
 
 TEST_F(RemotePipe, ADroppedConnectionDuringAWriteLeavesTheOldFileAndNoTemporary) {
@@ -107,7 +102,7 @@ TEST_F(RemotePipe, PathsOutsideTheTreeOrThroughLinksAreRefusedByName) {
     };
     const auto read = [&](const std::string& path) {
         ReadRecord record;
-        return connection.Read(path, record);
+        return ReadInto(connection, path, record);
     };
     const std::string one = "x";
     const auto write = [&](const std::string& path) {
@@ -178,7 +173,7 @@ TEST_F(RemotePipe, PathsOutsideTheTreeOrThroughLinksAreRefusedByName) {
     EXPECT_EQ(connection.Serve("/nonexistent/root").message,
               "testhost:/nonexistent/root: " + ErrorMessage(ENOENT));
     ReadRecord missing;
-    EXPECT_EQ(connection.Read("missing.txt", missing).message,
+    EXPECT_EQ(ReadInto(connection, "missing.txt", missing).message,
               "testhost:" + root + "/missing.txt: " + ErrorMessage(ENOENT));
 }
 
@@ -191,7 +186,7 @@ TEST_F(RemotePipe, CancelledStreamsLeaveTheConnectionReady) {
     EXPECT_EQ(scan.folders.size(), 1u);
     ReadRecord read;
     read.cancelAtBegin = true;
-    EXPECT_EQ(connection.Read("big.bin", read).failure, RemoteFailure::Cancelled);
+    EXPECT_EQ(ReadInto(connection, "big.bin", read).failure, RemoteFailure::Cancelled);
     struct Case {
         int error;
         RemoteFailure failure;
@@ -289,7 +284,7 @@ TEST_F(RemotePipe, UnreadableFoldersAndFilesAreNamedAsUnprivileged) {
     EXPECT_EQ(scan.entries.count("locked/hidden.txt"), 0u);
     EXPECT_EQ(scan.entries.count("sub/inner.txt"), 1u);
     ReadRecord read;
-    EXPECT_EQ(connection.Read("secret.txt", read).message,
+    EXPECT_EQ(ReadInto(connection, "secret.txt", read).message,
               "testhost:" + Root() + "/secret.txt: " + ErrorMessage(EACCES));
 }
 

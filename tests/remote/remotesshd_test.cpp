@@ -39,14 +39,9 @@ TEST_F(RemoteSsh, ScanReadAndWriteThroughSsh) {
     ASSERT_TRUE(result.Succeeded()) << result.message.toStdString();
     ASSERT_TRUE((result = connection.Serve(tree.Root())).Succeeded())
         << result.message.toStdString();
-    ExpectScanOfOddTree(connection, tree);
-    ExpectReadOfOddTree(connection, tree);
-    ExpectPullReadOfOddTree(connection, tree);
-    ExpectWriteIntoOddTree(connection, tree);
-    ExpectModesSetInOddTree(connection, tree);
-    ExpectPlacementIntoOddTree(connection, tree);
+    ExpectEveryRequestOnOddTree(connection, tree);
     ReadRecord missing;
-    EXPECT_EQ(connection.Read("missing.txt", missing).message,
+    EXPECT_EQ(ReadInto(connection, "missing.txt", missing).message,
               QStringLiteral("%1@127.0.0.1:%2/missing.txt: %3")
                   .arg(QString::fromStdString(Sshd().User()), QString::fromStdString(tree.Root()),
                        ErrorMessage(ENOENT)));

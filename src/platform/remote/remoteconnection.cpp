@@ -378,27 +378,6 @@ RemoteResult RemoteConnection::CloseRead() {
     return result;
 }
 
-RemoteResult RemoteConnection::Read(const std::string& path, ReadSink& sink) {
-    ItemState state;
-    RemoteResult result = OpenRead(path, state);
-    if (!result.Succeeded()) {
-        return result;
-    }
-    bool go = sink.Begin(state);
-    std::string block;
-    while (go) {
-        if (!(result = ReadNext(block)).Succeeded() || block.empty()) {
-            return result;
-        }
-        go = sink.Data(block);
-    }
-    if (!(result = CloseRead()).Succeeded()) {
-        return result;
-    }
-    return {RemoteFailure::Cancelled, ECANCELED,
-            Location(path) + QStringLiteral(": ") + ErrorMessage(ECANCELED)};
-}
-
 RemoteResult RemoteConnection::FinishWrite() {
     Frame frame;
     RemoteResult result = Receive(frame);

@@ -26,16 +26,6 @@ public:
     virtual bool Unreadable(const std::string& path, int error) = 0;
 };
 
-// Receives a file's bytes (or a link's target text) as they stream in; false from a call
-// cancels the read.
-class ReadSink {
-public:
-    virtual ~ReadSink() = default;
-    // The item's status as it was opened; exactly state.size bytes follow.
-    virtual bool Begin(const ItemState& state) = 0;
-    virtual bool Data(std::string_view bytes) = 0;
-};
-
 // Fills up to `capacity` bytes of `buffer` with the next bytes of a file being written; returns
 // how many (0 at the end), or -1 with errno set (ECANCELED cancels the write).
 using BlockSource = std::function<int64_t(char* buffer, size_t capacity)>;
@@ -72,8 +62,6 @@ public:
     RemoteResult Identify(std::string& machine);
     // The item's own status (a link is not followed).
     RemoteResult Stat(const std::string& path, ItemState& state);
-    // Streams a regular file's bytes, or a link's target text, to `sink` (OpenRead, ReadNext).
-    RemoteResult Read(const std::string& path, ReadSink& sink);
     // Pull-style read, for copying from the other machine into a writer that pulls its blocks:
     // OpenRead sends Read and waits for ReadBegin (state: kind File or Symlink, size, mtime,
     // ctime, mode); each ReadNext gives the next block in `block` (empty block = the end was

@@ -219,9 +219,8 @@ struct RemoteRemoval {
     TreeRemoval result;
 
     void Fail(int error, const std::string& path) {
-        if (error != 0 && error != ENOENT && result.error == 0) {
-            result.error = error;
-            result.failedPath = EncodeName(endpoint.Location(path));
+        if (error != 0 && error != ENOENT) {
+            result.Fail(error, EncodeName(endpoint.Location(path)));
         }
     }
 
